@@ -1,0 +1,229 @@
+#include "recio/edit/list_input.h"
+
+#include <array>
+
+#include "recio/edit/number_conversion.h"
+#include "recio/io/io_statement.h"
+#include "recio/io/record_reading.h"
+
+namespace recio {
+namespace {
+
+enum class CharClass : uint8_t { value, record_end, blank, comma, slash, asterisk, quote, open_paren, close_paren };
+
+constexpr std::array<CharClass, 256> make_char_classes() {
+  std::array<CharClass, 256> classes{};
+  classes['\r'] = classes['\n'] = CharClass::record_end;
+  classes[' '] = classes['\t'] = CharClass::blank;
+  classes[','] = CharClass::comma;
+  classes['/'] = CharClass::slash;
+  classes['*'] = CharClass::asterisk;
+  classes['\''] = classes['"'] = CharClass::quote;
+  classes['('] = CharClass::open_paren;
+  classes[')'] = CharClass::close_paren;
+  return classes;
+}
+
+constexpr std::array<CharClass, 256> char_classes = make_char_classes();
+
+constexpr ErrorLabel label = ErrorLabel::read;
+
+class ValueScanner {
+ public:
+  explicit ValueScanner(IoStatement& statement)
+      : statement_(statement), unit_(*statement.unit), state_(statement.list_input) {}
+
+  // Reads the characters of one value into value_text; returns when its separator is met.
+  void scan_value() {
+    state_.value_length = 0;
+    state_.value_form = ValueForm::plain;
+    state_.record_ended_in_value = false;
+    for (;;) {
+      unsigned char c = peek_char(unit_, label);
+      CharClass kind = char_classes[c];
+      if (state_.value_form == ValueForm::quoted && kind != CharClass::record_end) {
+        if (scan_quoted_char(c)) return;
+        continue;
+      }
+      switch (kind) {
+        case CharClass::value:
+          append_run();
+          break;
+        case CharClass::record_end:
+          if (end_record_in_value()) return;
+          break;
+        case CharClass::blank:
+          take_char(unit_);
+          if (blank_ends_value()) return end_with(' ');
+          break;
+        case CharClass::open_paren:
+          take_char(unit_);
+          if (state_.value_length == 0) {
+            state_.value_form = ValueForm::parenthesized;
+          } else {
+            append(static_cast<char>(c));
+          }
+          break;
+        case CharClass::close_paren:
+          take_char(unit_);
+          if (state_.value_form == ValueForm::parenthesized) return end_with(' ');
+          append(static_cast<char>(c));
+          break;
+        case CharClass::quote:
+          take_char(unit_);
+          if (state_.value_length == 0) {
+            state_.value_form = ValueForm::quoted;
+            quote_ = static_cast<char>(c);
+          } else {
+            append(static_cast<char>(c));
+          }
+          break;
+        case CharClass::asterisk:
+          take_char(unit_);
+          take_repeat_count();
+          break;
+        case CharClass::comma:
+          take_char(unit_);
+          if (state_.value_length == 0 && state_.last_separator == ' ' && state_.repeat_left == 0) {
+            state_.last_separator = ',';  // the comma belongs to the blank before it
+          } else if (state_.value_form == ValueForm::parenthesized) {
+            append(',');
+          } else {
+            return end_with(',');
+          }
+          break;
+        case CharClass::slash:
+          take_char(unit_);
+          return end_with('/');
+      }
+    }
+  }
+
+ private:
+  bool blank_ends_value() const {
+    if (state_.value_form == ValueForm::parenthesized) return false;
+    return !(state_.value_length == 0 && state_.repeat_left == 0);
+  }
+
+  void end_with(char separator) { state_.last_separator = separator; }
+
+  void append(char c) {
+    if (state_.value_length == value_text_capacity) statement_.fail(6511);
+    state_.value_text[state_.value_length++] = c;
+  }
+
+  // The common case: a run of value characters taken in one go.
+  void append_run() {
+    const char* buffer = unit_.buffer.get();
+    int position = unit_.buffer_position;
+    const int end = unit_.buffer_end;
+    while (position < end && char_classes[static_cast<unsigned char>(buffer[position])] == CharClass::value) {
+      if (state_.value_length == value_text_capacity) {
+        unit_.buffer_position = position;
+        statement_.fail(6511);
+      }
+      state_.value_text[state_.value_length++] = buffer[position++];
+    }
+    unit_.buffer_position = position;
+  }
+
+  // A record end met while reading a value: in a quoted value the text goes on in the next
+  // record; otherwise it counts as a blank. Returns true when it ends the value.
+  bool end_record_in_value() {
+    skip_rest_of_record(unit_, label);
+    if (state_.value_form == ValueForm::quoted) {
+      peek_char(unit_, label);
+      take_char(unit_);
+      return false;
+    }
+    if (state_.value_length != 0) state_.record_ended_in_value = true;
+    if (!blank_ends_value()) return false;
+    end_with(' ');
+    return true;
+  }
+
+  // One character of a quoted value. Returns true when the value has ended.
+  bool scan_quoted_char(unsigned char c) {
+    take_char(unit_);
+    if (static_cast<char>(c) != quote_) {
+      append(static_cast<char>(c));
+      return false;
+    }
+    unsigned char next = peek_char(unit_, label);
+    if (static_cast<char>(next) == quote_) {  // a doubled quote stands for one
+      take_char(unit_);
+      append(quote_);
+      return false;
+    }
+    // The character after the closing quote is the separator; a record end stays to be read.
+    CharClass kind = char_classes[next];
+    if (kind == CharClass::record_end) {
+      end_with(' ');
+    } else {
+      take_char(unit_);
+      end_with(kind == CharClass::comma ? ',' : kind == CharClass::slash ? '/' : ' ');
+    }
+    return true;
+  }
+
+  void take_repeat_count() {
+    if (state_.repeat_left != 0) statement_.fail(6503);
+    IntegerConversion count = convert_integer(state_.value_text, state_.value_length);
+    if (count.error != 0) statement_.fail(count.error);
+    // A count of zero, an asterisk with nothing before it, and a negative count are refused.
+    if (count.value <= 0) statement_.fail(6502);
+    state_.repeat_left = count.value - 1;
+    state_.value_length = 0;
+  }
+
+  IoStatement& statement_;
+  Unit& unit_;
+  ListInputState& state_;
+  char quote_ = '\'';
+};
+
+// Reads the next value for an item and tells whether it holds a value to store.
+bool next_value(IoStatement& statement) {
+  ListInputState& state = statement.list_input;
+  if (state.repeat_left != 0) {
+    --state.repeat_left;
+    return state.value_length != 0;
+  }
+  if (state.last_separator == '/') return false;
+  ValueScanner(statement).scan_value();
+  return state.value_length != 0;
+}
+
+void require_plain_number(IoStatement& statement) {
+  if (statement.list_input.value_form != ValueForm::plain) statement.fail(6504);
+}
+
+}  // namespace
+
+void start_list_input(ListInputState& state) {
+  state.last_separator = ',';
+  state.repeat_left = 0;
+  state.value_length = 0;
+  state.value_form = ValueForm::plain;
+  state.record_ended_in_value = false;
+}
+
+void read_list_integer(IoStatement& statement, int32_t* target) {
+  if (!next_value(statement)) return;
+  require_plain_number(statement);
+  const ListInputState& state = statement.list_input;
+  IntegerConversion result = convert_integer(state.value_text, state.value_length);
+  if (result.error != 0) statement.fail(result.error);
+  *target = result.value;
+}
+
+void read_list_real(IoStatement& statement, float* target) {
+  if (!next_value(statement)) return;
+  require_plain_number(statement);
+  const ListInputState& state = statement.list_input;
+  RealConversion result = convert_real(state.value_text, state.value_length);
+  if (result.error != 0) statement.fail(result.error);
+  *target = result.value;
+}
+
+}  // namespace recio

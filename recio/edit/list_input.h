@@ -1,0 +1,21 @@
+#pragma once
+// List-directed input: values separated by commas, blanks or record ends, with null values,
+// repeat counts and the slash, each converted to the type of the item that receives it.
+
+#include <cstdint>
+
+#include "recio/edit/list_input_state.h"
+
+namespace recio {
+
+struct IoStatement;
+
+// Separators and repeat counts start afresh with every statement.
+void start_list_input(ListInputState& state);
+
+// Reads the statement's next value into the item; a null value, or an item after a slash,
+// leaves it unchanged.
+void read_list_integer(IoStatement& statement, int32_t* target);
+void read_list_real(IoStatement& statement, float* target);
+
+}  // namespace recio

@@ -1,0 +1,15 @@
+#pragma once
+// List-directed output: every number right-justified in a field of its kind's width, texts
+// copied unchanged, a new record whenever the next item does not fit.
+
+#include <cstddef>
+
+#include "recio/io/output_item.h"
+#include "recio/io/record_sink.h"
+
+namespace recio {
+
+// Lays out the items of one statement; the caller ends the last record.
+void run_list_layout(const OutputItem* items, size_t count, RecordSink& record);
+
+}  // namespace recio

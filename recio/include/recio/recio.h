@@ -1,0 +1,76 @@
+#pragma once
+// recio: record-oriented console and file I/O of numbers.
+//
+// A program does all its input and output through statements on units. A statement is one
+// begin call, one call per data item and one end_statement:
+//
+//     recio::begin_write(recio::default_output_unit, nullptr, 0, nullptr, 0, 0);
+//     recio::put_text("Resenje sistema je", 18);
+//     recio::put_real(x);
+//     recio::end_statement();
+//
+// Every call returns 0, or, when the statement asked for error return, the number of the
+// error that stopped it (-1 for end of file). Without error return an error is reported on
+// standard error and the program ends with status 1.
+//
+// The process entry belongs to recio: a program defines program_main(), which recio calls
+// once after setting up the console units and the floating-point traps.
+
+#include <cstdint>
+
+int program_main();
+
+namespace recio {
+
+// Unit designators: unit * of an output statement and of an input statement.
+constexpr int32_t default_output_unit = -34000;
+constexpr int32_t default_input_unit = -33000;
+
+// Flags of begin_write.
+constexpr int32_t write_error_return = 1;
+// Flags of begin_read.
+constexpr int32_t read_end_return = 1;
+constexpr int32_t read_record_return = 2;
+constexpr int32_t read_error_return = 4;
+
+// format: null for list-directed; format_length -1 means the text ends at its first NUL.
+// advance: the ADVANCE= text, null when absent.
+int32_t begin_write(int32_t unit, const char* format, int32_t format_length, const char* advance,
+                    int32_t advance_length, int32_t flags);
+int32_t begin_read(int32_t unit, const char* format, int32_t format_length, const char* advance,
+                   int32_t advance_length, int32_t* size, int32_t flags);
+
+int32_t put_integer(int32_t value);
+int32_t put_real(float value);
+int32_t put_text(const char* text, int32_t length);  // copied at the call; a negative length is 0
+int32_t put_integer1(int8_t value);
+int32_t put_integer2(int16_t value);
+int32_t put_logical(int32_t value);  // 1- and 2-byte logicals are put from their low byte
+int32_t put_double(double value);
+int32_t put_complex(float real_part, float imaginary_part);
+int32_t put_double_complex(double real_part, double imaginary_part);
+
+int32_t get_integer(int32_t* target);
+int32_t get_real(float* target);
+
+// Values of the variable repeat counts ('^') of a format, from position 0 on.
+int32_t set_repeat_values(const int32_t* values, int32_t count);
+inline int32_t set_repeat_values(int32_t value) { return set_repeat_values(&value, 1); }
+
+int32_t end_statement();
+
+// OPEN: each text specifier is a pointer and a length (null when absent); RECL, BLOCKSIZE
+// and IOFOCUS point at 4-byte integers. flags non-zero: error return.
+struct OpenText {
+  const char* text = nullptr;
+  int32_t length = 0;
+};
+int32_t open_unit(int32_t unit, OpenText file, OpenText status, OpenText access, OpenText form,
+                  const int32_t* recl, OpenText blank, OpenText position, OpenText action,
+                  OpenText delim, OpenText pad, const int32_t* blocksize,
+                  OpenText carriagecontrol, const int32_t* iofocus, OpenText mode,
+                  OpenText share, OpenText title, int32_t flags);
+// The common case: a file name and nothing else.
+int32_t open_unit(int32_t unit, const char* file_name, int32_t length);
+
+}  // namespace recio

@@ -1,0 +1,87 @@
+#pragma once
+// The one statement in progress, and the record operations the editors use.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "recio/edit/format_compile.h"
+#include "recio/edit/list_input_state.h"
+#include "recio/io/output_item.h"
+#include "recio/io/record_sink.h"
+#include "recio/io/unit.h"
+#include "recio/rt/run_time_error.h"
+
+namespace recio {
+
+enum class Direction : uint8_t { input, output };
+
+// The current output record of a statement, built whole before its unit gets it.
+class OutputRecord {
+ public:
+  void write(int pending_blanks, const char* text, int n);
+  void clear() { position_ = length_ = 0; }
+  int position() const { return position_; }
+  int length() const { return length_; }
+  void set_position(int position) { position_ = position; }
+  const char* data() const { return chars_.data(); }
+
+ private:
+  void reserve(int size);
+  std::vector<char> chars_ = std::vector<char>(256);
+  int position_ = 0;
+  int length_ = 0;
+};
+
+struct IoStatement final : RecordSink {
+  Direction direction = Direction::output;
+  ErrorLabel label = ErrorLabel::write;
+  int32_t designator = 0;
+  Unit* unit = nullptr;
+
+  bool formatted = false;
+  CompiledFormat format;
+
+  bool advance = true;
+  int32_t* size_target = nullptr;
+  bool error_return = false;
+  bool end_return = false;
+  bool record_return = false;
+  int32_t failed_code = 0;  // the code a statement with error return got back
+
+  // Output: the captured items; character items keep their offset into text_pool in
+  // value.integer until the statement runs.
+  std::vector<OutputItem> items;
+  std::string text_pool;
+
+  // Input.
+  bool started = false;
+  ListInputState list_input;
+
+  OutputRecord record;
+  bool keep_open = false;
+
+  // RecordSink.
+  void emit_chars(const char* text, int n) override;
+  void end_record() override;
+  int record_position() const override { return record.position(); }
+  int record_length() const override { return record.length(); }
+  void set_record_position(int position) override { record.set_position(position); }
+  void keep_record_open() override { keep_open = true; }
+  bool is_input() const override { return direction == Direction::input; }
+
+  // The name the report shows for the statement's unit.
+  std::string_view unit_name() const;
+  // Raises an error of this statement, with its label and unit.
+  [[noreturn]] void fail(int32_t number) const;
+};
+
+// The statement in progress, or null between statements.
+IoStatement* current_statement();
+
+// The code that the statement in progress takes back for an error (-1 for end of file), or
+// 0 when the error is to be reported.
+int32_t statement_error_code(int32_t number);
+
+}  // namespace recio

@@ -1,0 +1,69 @@
+#include "recio/io/record_reading.h"
+
+#include "recio/platform/system_calls.h"
+
+namespace recio {
+namespace {
+
+constexpr char end_of_file_key = 0x1a;
+
+[[noreturn]] void meet_end_of_file(Unit& unit, ErrorLabel label) {
+  unit.at_end_of_file = true;
+  raise_run_time_error(6501, label, unit.name);
+}
+
+}  // namespace
+
+void refill_buffer(Unit& unit, ErrorLabel label) {
+  char* buffer = unit.buffer.get();
+  const int size = unit.buffer_size;
+  unit.buffer_position = 0;
+  unit.buffer_end = 0;
+  ssize_t got = unit.reads_terminal ? platform::read_terminal_line(unit.descriptor, buffer, size)
+                                    : platform::read_some_lines(unit.descriptor, buffer, size);
+  if (got < 0) raise_run_time_error(6500, label, unit.name);
+  int n = static_cast<int>(got);
+  if (n == 0) {
+    // A last line without its line end that filled the buffer exactly still ends here.
+    if (unit.last_read_ended_in_line_feed) meet_end_of_file(unit, label);
+    buffer[0] = '\n';
+    unit.buffer_end = 1;
+    unit.buffer_file_bytes = 0;
+    unit.last_read_ended_in_line_feed = true;
+    return;
+  }
+  const bool filled = n == size;
+  if (!filled && buffer[n - 1] != '\n') buffer[n++] = '\n';
+  if (unit.is_console()) {
+    if (filled && buffer[n - 1] != '\n' && unit.reads_terminal) raise_run_time_error(6407, label, unit.name);
+    if (n > 2 && buffer[n - 3] == end_of_file_key) meet_end_of_file(unit, label);
+  }
+  unit.file_position += got;
+  unit.buffer_end = n;
+  unit.buffer_file_bytes = static_cast<int>(got);
+  unit.last_read_ended_in_line_feed = buffer[n - 1] == '\n';
+  unit.line_read = true;
+}
+
+void skip_rest_of_record(Unit& unit, ErrorLabel label) {
+  if (unit.reads_terminal) {
+    if (!unit.line_read) refill_buffer(unit, label);
+    unit.buffer_position = unit.buffer_end = 0;
+    unit.line_read = false;
+    return;
+  }
+  for (;;) {
+    if (unit.buffer_position >= unit.buffer_end) refill_buffer(unit, label);
+    const char* start = unit.buffer.get() + unit.buffer_position;
+    const char* end = unit.buffer.get() + unit.buffer_end;
+    for (const char* p = start; p < end; ++p) {
+      if (*p == '\n') {
+        unit.buffer_position += static_cast<int>(p - start) + 1;
+        return;
+      }
+    }
+    unit.buffer_position = unit.buffer_end;
+  }
+}
+
+}  // namespace recio

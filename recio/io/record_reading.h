@@ -1,0 +1,27 @@
+#pragma once
+// Input records: the characters of the current record, fetched from the descriptor when the
+// buffer is used up, and the skipping of what is left of a record.
+
+#include "recio/io/unit.h"
+#include "recio/rt/run_time_error.h"
+
+namespace recio {
+
+// Fills the empty buffer with the next piece of input: one typed line on a terminal, else up
+// to the buffer size. Raises 6500 for a failed read, 6501 at the end of the input, 6407 for
+// a typed line longer than the console takes.
+void refill_buffer(Unit& unit, ErrorLabel label);
+
+// The next character without taking it, fetching more input when the buffer is used up.
+inline unsigned char peek_char(Unit& unit, ErrorLabel label) {
+  if (unit.buffer_position >= unit.buffer_end) refill_buffer(unit, label);
+  return static_cast<unsigned char>(unit.buffer[unit.buffer_position]);
+}
+
+inline void take_char(Unit& unit) { ++unit.buffer_position; }
+
+// Skips the rest of the current record: a terminal's line read is discarded (one is read
+// first when none has been); elsewhere bytes are taken up to and including the next LF.
+void skip_rest_of_record(Unit& unit, ErrorLabel label);
+
+}  // namespace recio

@@ -1,0 +1,123 @@
+#include "recio/io/record_writing.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <unistd.h>
+
+#include "recio/platform/system_calls.h"
+
+namespace recio {
+namespace {
+
+struct ControlSequence {
+  std::string_view line_open;
+  std::string_view line_closed;
+};
+
+// What a console record's first character writes before the rest of the record.
+ControlSequence control_sequence(char control) {
+  switch (control) {
+    case '+': return {"\r", "\r"};
+    case '0': return {"\r\n\r\n", "\r\n"};
+    case '1': return {"\r\n\f\r \r", "\r\n\f\r \r"};
+    default: return {"\r\n", ""};
+  }
+}
+
+}  // namespace
+
+void write_to_descriptor(Unit& unit, const char* bytes, int n, ErrorLabel label) {
+  if (n <= 0) return;
+  platform::WriteResult result = platform::write_all(unit.descriptor, bytes, static_cast<size_t>(n));
+  if (result == platform::WriteResult::written || result == platform::WriteResult::failed) return;
+  // The line end owed on a console that refuses bytes would only fail again at the end.
+  unit.line_open = false;
+  raise_run_time_error(result == platform::WriteResult::disk_full ? 6422 : 6421, label, unit.name);
+}
+
+void end_console_line(Unit& unit, ErrorLabel label) {
+  if (!unit.line_open) return;
+  unit.line_open = false;
+  write_to_descriptor(unit, "\r\n", 2, label);
+}
+
+void write_console_record(Unit& unit, const char* chars, int n, bool keep_open, ErrorLabel label) {
+  if (n == 0) {
+    chars = " ";
+    n = 1;
+  }
+  if (!unit.record_started) {
+    if (unit.carriage_control == CarriageControl::list) {
+      end_console_line(unit, label);
+    } else {
+      ControlSequence sequence = control_sequence(chars[0]);
+      std::string_view before = unit.line_open ? sequence.line_open : sequence.line_closed;
+      write_to_descriptor(unit, before.data(), static_cast<int>(before.size()), label);
+      ++chars;
+      --n;
+    }
+  }
+  // A long record reaches the console in parts of the console buffer's size.
+  while (n > 0) {
+    int part = std::min(n, console_buffer_size);
+    write_to_descriptor(unit, chars, part, label);
+    chars += part;
+    n -= part;
+  }
+  unit.line_open = true;
+  unit.record_started = keep_open;
+}
+
+void flush_file_buffer(Unit& unit, ErrorLabel label) {
+  if (!unit.write_mode || unit.buffer_position == 0) return;
+  int n = unit.buffer_position;
+  unit.buffer_position = 0;
+  write_to_descriptor(unit, unit.buffer.get(), n, label);
+  unit.file_position += n;
+}
+
+namespace {
+
+void append_to_block(Unit& unit, const char* bytes, int n, ErrorLabel label) {
+  while (n > 0) {
+    if (unit.buffer_position == unit.buffer_size) flush_file_buffer(unit, label);
+    int part = std::min(n, unit.buffer_size - unit.buffer_position);
+    std::memcpy(unit.buffer.get() + unit.buffer_position, bytes, static_cast<size_t>(part));
+    unit.buffer_position += part;
+    bytes += part;
+    n -= part;
+  }
+}
+
+}  // namespace
+
+void write_file_record(Unit& unit, const char* chars, int n, bool keep_open, ErrorLabel label) {
+  append_to_block(unit, chars, n, label);
+  if (!keep_open) append_to_block(unit, "\r\n", 2, label);
+  unit.record_started = keep_open;
+}
+
+void enter_write_mode(Unit& unit) {
+  if (unit.write_mode) return;
+  // The next record begins where reading stopped; nothing after it survives.
+  int taken = std::min(unit.buffer_position, unit.buffer_file_bytes);
+  int64_t position = unit.file_position - unit.buffer_file_bytes + taken;
+  platform::system_calls().seek(unit.descriptor, static_cast<off_t>(position), SEEK_SET);
+  platform::system_calls().truncate(unit.descriptor, static_cast<off_t>(position));
+  unit.file_position = position;
+  unit.buffer_position = 0;
+  unit.buffer_end = 0;
+  unit.buffer_file_bytes = 0;
+  unit.write_mode = true;
+}
+
+void leave_write_mode(Unit& unit, ErrorLabel label) {
+  if (!unit.write_mode) return;
+  flush_file_buffer(unit, label);
+  unit.write_mode = false;
+  unit.buffer_position = 0;
+  unit.buffer_end = 0;
+}
+
+}  // namespace recio

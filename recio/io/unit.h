@@ -1,0 +1,73 @@
+#pragma once
+// The connection of a unit number: to the console, or to a file.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace recio {
+
+enum class UnitKind : uint8_t {
+  internal,
+  console,
+  direct_formatted,
+  sequential_formatted,
+  direct_binary,
+  sequential_binary,
+  direct_unformatted,
+  sequential_unformatted,
+};
+
+enum class CarriageControl : uint8_t { first_character, list };
+enum class BlankMode : uint8_t { null, zero };
+enum class DelimiterMode : uint8_t { none, apostrophe, quote };
+enum class PadMode : uint8_t { yes, no };
+enum class Action : uint8_t { read, write, readwrite };
+enum class ShareMode : uint8_t { denynone, denyrd, denywr, denyrw };
+
+// Buffer sizes: a console line of 130 characters and its CR LF; a file block.
+constexpr int console_buffer_size = 132;
+constexpr int default_block_size = 1024;
+constexpr int default_record_length = 1024;
+
+struct Unit {
+  std::string name;  // "CON" for the console, the file name as connected
+  UnitKind kind = UnitKind::console;
+  int descriptor = -1;
+
+  // The record buffer: input bytes not yet taken, or output bytes not yet written.
+  std::unique_ptr<char[]> buffer;
+  int buffer_size = 0;
+  int buffer_position = 0;  // next byte to take (input) or to fill (output)
+  int buffer_end = 0;       // input: bytes valid in the buffer
+  int buffer_file_bytes = 0;  // input: of those, bytes that came from the file (an LF may be supplied)
+  bool last_read_ended_in_line_feed = true;
+  bool line_read = false;   // console: a line has been read into the buffer by this statement
+
+  int64_t file_position = 0;  // file offset just past the buffer contents
+  int32_t record_length = default_record_length;
+  int32_t record_number = 0;
+  Action action = Action::readwrite;
+  ShareMode share = ShareMode::denynone;
+  CarriageControl carriage_control = CarriageControl::first_character;
+  BlankMode blank = BlankMode::null;
+  DelimiterMode delimiter = DelimiterMode::none;
+  PadMode pad = PadMode::yes;
+
+  bool line_open = false;       // console: the last record has not been followed by a line end
+  bool write_mode = false;      // sequential file: the last transfer was output
+  bool record_started = false;  // the first part of the current record is already written out
+  bool at_end_of_file = false;
+  bool delete_on_close = false;
+  bool console_alias = false;   // connected to "CON": routed like unit *
+  bool reads_terminal = false;  // console input from a terminal: one typed line per read
+  int32_t last_error = 0;
+
+  bool is_console() const { return kind == UnitKind::console; }
+  bool is_sequential_file() const { return kind == UnitKind::sequential_formatted; }
+};
+
+// Makes an empty buffer of the size for the unit.
+void give_buffer(Unit& unit, int size);
+
+}  // namespace recio

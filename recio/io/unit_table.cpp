@@ -1,0 +1,109 @@
+#include "recio/io/unit_table.h"
+
+#include <cerrno>
+
+#include "recio/io/record_writing.h"
+#include "recio/platform/system_calls.h"
+#include "recio/rt/run_time_error.h"
+
+namespace recio {
+namespace {
+
+struct Units {
+  Unit console_output;
+  Unit console_input;
+  Unit internal_file;
+  bool console_shared = false;
+  std::array<UnitSlot, unit_slot_count> slots;
+};
+
+Units& units() {
+  static Units the_units;
+  return the_units;
+}
+
+void set_up_console_unit(Unit& unit, int descriptor, bool reads_terminal) {
+  unit = Unit{};
+  unit.name = "CON";
+  unit.kind = UnitKind::console;
+  unit.descriptor = descriptor;
+  unit.reads_terminal = reads_terminal;
+  unit.carriage_control = CarriageControl::first_character;
+  give_buffer(unit, console_buffer_size);
+}
+
+}  // namespace
+
+void give_buffer(Unit& unit, int size) {
+  unit.buffer = std::make_unique<char[]>(static_cast<size_t>(size));
+  unit.buffer_size = size;
+  unit.buffer_position = unit.buffer_end = unit.buffer_file_bytes = 0;
+}
+
+void set_up_units() {
+  Units& all = units();
+  auto& calls = platform::system_calls();
+  const bool input_terminal = calls.is_terminal(0) == 1;
+  const bool output_terminal = calls.is_terminal(1) == 1;
+  all.console_shared = input_terminal && output_terminal;
+  set_up_console_unit(all.console_output, 1, input_terminal);
+  set_up_console_unit(all.console_input, 0, input_terminal);
+  all.internal_file = Unit{};
+  all.internal_file.name = "internal";
+  all.internal_file.kind = UnitKind::internal;
+  for (UnitSlot& slot : all.slots) slot = UnitSlot{};
+}
+
+bool console_is_shared() { return units().console_shared; }
+
+Unit& console_output_unit() { return units().console_output; }
+
+// One unit serves both directions when both streams are terminals; each statement points
+// its descriptor the way it goes.
+Unit& console_input_unit() {
+  return units().console_shared ? units().console_output : units().console_input;
+}
+
+std::array<UnitSlot, unit_slot_count>& unit_slots() { return units().slots; }
+
+UnitSlot* find_unit_slot(int32_t number) {
+  for (UnitSlot& slot : units().slots)
+    if (slot.used && slot.number == number) return &slot;
+  return nullptr;
+}
+
+UnitSlot* free_unit_slot() {
+  for (UnitSlot& slot : units().slots)
+    if (!slot.used) return &slot;
+  return nullptr;
+}
+
+void close_unit(Unit& unit, bool program_ending) {
+  const ErrorLabel label = ErrorLabel::close;
+  if (unit.is_console()) {
+    end_console_line(unit, label);
+  } else if (unit.write_mode) {
+    // A non-advancing record still open gets its line end, except at the end of the program.
+    if (unit.record_started && !program_ending && unit.is_sequential_file()) {
+      unit.record_started = false;
+      write_file_record(unit, "", 0, false, label);
+    }
+    if (!unit.delete_on_close) flush_file_buffer(unit, label);
+  }
+  auto& calls = platform::system_calls();
+  if (unit.descriptor > 2) calls.close(unit.descriptor);
+  unit.descriptor = -1;
+  if (unit.delete_on_close && calls.unlink(unit.name.c_str()) != 0 && (errno == EACCES || errno == EPERM))
+    raise_run_time_error(6404, label, unit.name);
+}
+
+void close_all_units() {
+  for (UnitSlot& slot : units().slots) {
+    if (!slot.used) continue;
+    slot.used = false;
+    close_unit(slot.unit, true);
+  }
+  end_console_line(units().console_output, ErrorLabel::close);
+}
+
+}  // namespace recio

@@ -1,0 +1,42 @@
+#pragma once
+// The units of the run: the console units, the internal-file unit, and 61 slots for units
+// connected by open_unit or on first use.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "recio/io/unit.h"
+
+namespace recio {
+
+constexpr int unit_slot_count = 61;
+
+struct UnitSlot {
+  bool used = false;
+  int16_t number = 0;
+  Unit unit;
+};
+
+// Creates the console units (one for both directions when standard input and standard
+// output are both terminals) and the internal-file unit, with an empty unit table.
+void set_up_units();
+
+Unit& console_output_unit();
+Unit& console_input_unit();
+bool console_is_shared();
+
+// The slot of a connected unit number, or null.
+UnitSlot* find_unit_slot(int32_t number);
+// The first free slot, or null when all are taken.
+UnitSlot* free_unit_slot();
+std::array<UnitSlot, unit_slot_count>& unit_slots();
+
+// Closes one unit: its buffer written, its file closed (never the standard streams), a
+// scratch file deleted. Errors carry the label of the statement that closes.
+void close_unit(Unit& unit, bool program_ending);
+
+// Every slot in order, then the final line end of the console output unit.
+void close_all_units();
+
+}  // namespace recio

@@ -1,0 +1,99 @@
+#include "recio/rt/run_time_error.h"
+
+#include <array>
+#include <cstring>
+
+#include "recio/io/io_statement.h"
+#include "recio/platform/system_calls.h"
+#include "recio/rt/termination.h"
+
+namespace recio {
+namespace {
+
+struct LabelText {
+  std::string_view text;
+  bool names_unit;  // a statement label: the unit's name and ")" follow
+};
+
+// Indexed by ErrorLabel.
+constexpr std::array<LabelText, 17> label_texts{{
+    {"\r\n- ", false},
+    {": CLOSE(", true},
+    {": WRITE(", true},
+    {": ENDFILE(", true},
+    {": INQUIRE(", true},
+    {": LOCKING(", true},
+    {": OPEN(", true},
+    {": READ(", true},
+    {": REWIND(", true},
+    {": BACKSPACE(", true},
+    {": EOF(", true},
+    {": (", true},
+    {": $DEBUG\r\n- ", false},
+    {": ALLOCATE\r\n- ", false},
+    {": DEALLOCATE\r\n- ", false},
+    {": BEGINTHREAD\r\n- ", false},
+    {": MATH\r\n- ", false},
+}};
+
+class ReportText {
+ public:
+  explicit ReportText(char* out) : out_(out) {}
+  void add(std::string_view text) {
+    size_t room = static_cast<size_t>(report_capacity) - length_;
+    size_t n = text.size() < room ? text.size() : room;
+    std::memcpy(out_ + length_, text.data(), n);
+    length_ += n;
+  }
+  void add_number(int32_t number) {
+    char digits[12];
+    int n = 0;
+    uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+    do {
+      digits[n++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0) add("-");
+    while (n > 0) add(std::string_view(&digits[--n], 1));
+  }
+  int length() const { return static_cast<int>(length_); }
+
+ private:
+  char* out_;
+  size_t length_ = 0;
+};
+
+}  // namespace
+
+int format_report(char* out, int32_t number, ErrorLabel label, std::string_view unit_name,
+                  std::string_view message) {
+  const bool math = label == ErrorLabel::math;
+  if (message.empty()) message = error_message(number, math);
+  const LabelText& label_text = label_texts[static_cast<size_t>(label)];
+  ReportText report(out);
+  report.add("\r\nrun-time error ");
+  report.add(math ? "M" : "F");
+  report.add_number(number);
+  report.add(label_text.text);
+  if (label_text.names_unit) {
+    report.add(unit_name);
+    report.add(message.empty() ? ")\r\n" : ")\r\n- ");
+  }
+  report.add(message);
+  report.add("\r\n");
+  return report.length();
+}
+
+void raise_run_time_error(int32_t number, ErrorLabel label, std::string_view unit_name,
+                          std::string_view message) {
+  if (label != ErrorLabel::math) {
+    if (int32_t code = statement_error_code(number); code != 0) throw StatementAbandoned{code};
+  }
+  char report[report_capacity];
+  int length = format_report(report, number, label, unit_name, message);
+  // A failing write of the report is ignored: there is nowhere left to tell it.
+  platform::write_all(2, report, static_cast<size_t>(length));
+  end_program(1);
+}
+
+}  // namespace recio

@@ -1,0 +1,55 @@
+#pragma once
+// The one way out of a program after a failure: the run-time error report.
+
+#include <cstdint>
+#include <string_view>
+
+namespace recio {
+
+// What was running when the error came; the report writes its text after the number.
+enum class ErrorLabel : uint8_t {
+  generic,
+  close,
+  write,
+  endfile,
+  inquire,
+  locking,
+  open,
+  read,
+  rewind,
+  backspace,
+  eof,
+  unnamed_statement,
+  debug,
+  allocate,
+  deallocate,
+  beginthread,
+  math,
+};
+
+// A failure that a statement asked to get back: thrown by raise_run_time_error and caught
+// at the statement's call, which returns the code.
+struct StatementAbandoned {
+  int32_t code;
+};
+
+// Reports the error on standard error and ends the program with status 1. unit_name is the
+// name of the statement's unit for statement labels (the file being connected for OPEN);
+// message, when not empty, stands in place of the message of the number.
+// When the statement in progress asked for error return, nothing is reported and
+// StatementAbandoned is thrown instead. While the program is already ending, the report is
+// written and the rest of the end-of-program work is abandoned.
+[[noreturn]] void raise_run_time_error(int32_t number, ErrorLabel label,
+                                       std::string_view unit_name = {},
+                                       std::string_view message = {});
+
+// The bytes of a report, without writing them: the frame shared by every error.
+// Returns the length written into out (capacity report_capacity).
+constexpr int report_capacity = 1024;
+int format_report(char* out, int32_t number, ErrorLabel label, std::string_view unit_name,
+                  std::string_view message);
+
+// The one-line message of a run-time error number; "M" numbers are looked up with math true.
+std::string_view error_message(int32_t number, bool math);
+
+}  // namespace recio

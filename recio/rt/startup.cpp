@@ -1,0 +1,44 @@
+#include "recio/rt/startup.h"
+
+#include "recio/io/unit_table.h"
+#include "recio/platform/floating_point.h"
+#include "recio/rt/command_line.h"
+#include "recio/rt/run_time_error.h"
+#include "recio/rt/termination.h"
+
+namespace recio {
+namespace {
+
+// The number each trap cause is reported with.
+int32_t trap_number(platform::TrapCause cause) {
+  switch (cause) {
+    case platform::TrapCause::invalid_operation: return 6101;
+    case platform::TrapCause::denormal_operand: return 6102;
+    case platform::TrapCause::division_by_zero: return 6103;
+    case platform::TrapCause::overflow: return 6104;
+    case platform::TrapCause::underflow: return 6105;
+    case platform::TrapCause::inexact_result: return 6106;
+    case platform::TrapCause::unknown: return 6101;
+  }
+  return 6101;
+}
+
+void report_trap(platform::TrapCause cause) {
+  raise_run_time_error(trap_number(cause), ErrorLabel::math);
+}
+
+}  // namespace
+
+void start_up(int argc, char** argv) {
+  keep_command_line(argc, argv);
+  set_up_units();
+  platform::arm_floating_point_traps(report_trap);
+}
+
+void run_program(int argc, char** argv, int (*main_routine)()) {
+  start_up(argc, argv);
+  int result = main_routine();
+  end_program(result);
+}
+
+}  // namespace recio
