@@ -213,6 +213,16 @@ int32_t capture_item(ItemKind kind, Fill fill) {
 
 }  // namespace
 
+int32_t run_unit_statement(ErrorLabel label, bool error_return, void (*work)(void* context), void* context) {
+  IoStatement& s = push_statement();
+  s.direction = Direction::output;
+  s.label = label;
+  s.error_return = error_return;
+  int32_t code = run_step([&](IoStatement&) { work(context); });
+  pop_statement();
+  return code;
+}
+
 IoStatement* current_statement() {
   StatementStack& stack = statements();
   return stack.depth == 0 ? nullptr : stack.pool[stack.depth - 1].get();

@@ -80,6 +80,10 @@ struct IoStatement final : RecordSink {
 // The statement in progress, or null between statements.
 IoStatement* current_statement();
 
+// Runs a statement that moves no data (OPEN) as the statement in progress, with its label:
+// an error comes back as the result when it asked for error return, else it is reported.
+int32_t run_unit_statement(ErrorLabel label, bool error_return, void (*work)(void* context), void* context);
+
 // The code that the statement in progress takes back for an error (-1 for end of file), or
 // 0 when the error is to be reported.
 int32_t statement_error_code(int32_t number);
