@@ -1,0 +1,105 @@
+// Console records: the first character of every record is carriage control, line ends are
+// written lazily, and typed lines are read one record at a time.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fake_system.h"
+#include "recio/io/record_writing.h"
+#include "recio/recio.h"
+
+namespace recio {
+namespace {
+
+using testing::FakeSystem;
+
+class ConsoleRecords : public ::testing::Test {
+ protected:
+  void SetUp() override { system.install(); }
+  void TearDown() override { console_output_unit().line_open = false; }
+
+  void write(const std::string& record, bool keep_open = false) {
+    write_console_record(console_output_unit(), record.data(), static_cast<int>(record.size()),
+                         keep_open, ErrorLabel::write);
+  }
+  std::string shown() { return system.written[1]; }
+
+  FakeSystem system;
+};
+
+// The record of four characters blank, blank, "4", "2".
+TEST_F(ConsoleRecords, first_record_of_the_run_writes_nothing_before_it) {
+  write("  42");
+  EXPECT_EQ(shown(), " 42");
+}
+
+TEST_F(ConsoleRecords, record_while_the_line_is_open_ends_the_line_first) {
+  write("  42");
+  write("  42");
+  EXPECT_EQ(shown(), " 42\r\n 42");
+}
+
+TEST_F(ConsoleRecords, end_of_program_ends_the_open_line) {
+  write("  42");
+  close_all_units();
+  EXPECT_EQ(shown(), " 42\r\n");
+}
+
+struct ControlCase {
+  const char* record;
+  const char* after_open_line;
+  const char* on_closed_line;
+};
+
+TEST_F(ConsoleRecords, control_characters_write_their_sequences) {
+  const ControlCase cases[] = {
+      {"0x", "a\r\n\r\nx", "\r\nx"},
+      {"1x", "a\r\n\f\r \rx", "\r\n\f\r \rx"},
+      {"+x", "a\rx", "\rx"},
+      {" x", "a\r\nx", "x"},
+      {"7x", "a\r\nx", "x"},
+  };
+  for (const ControlCase& c : cases) {
+    system.written.clear();
+    console_output_unit().line_open = false;
+    write(c.record);
+    EXPECT_EQ(shown(), c.on_closed_line) << c.record;
+    system.written.clear();
+    console_output_unit().line_open = false;
+    write(" a");
+    write(c.record);
+    EXPECT_EQ(shown(), c.after_open_line) << c.record;
+  }
+}
+
+TEST_F(ConsoleRecords, empty_record_is_one_blank) {
+  write(" a");
+  write("");
+  EXPECT_EQ(shown(), "a\r\n");
+}
+
+TEST_F(ConsoleRecords, kept_open_record_is_continued_by_the_next_record_whole) {
+  write(" n = ", true);
+  write(" 5");
+  write(" x");
+  EXPECT_EQ(shown(), "n =  5\r\nx");
+}
+
+TEST_F(ConsoleRecords, long_record_reaches_the_console_whole) {
+  std::string record = " " + std::string(300, 'z');
+  write(record);
+  EXPECT_EQ(shown(), std::string(300, 'z'));
+}
+
+TEST_F(ConsoleRecords, output_statement_without_items_gives_an_empty_line) {
+  begin_write(default_output_unit, nullptr, 0, nullptr, 0, 0);
+  put_text("a", 1);
+  end_statement();
+  begin_write(default_output_unit, nullptr, 0, nullptr, 0, 0);
+  end_statement();
+  EXPECT_EQ(shown(), "a\r\n");
+}
+
+}  // namespace
+}  // namespace recio
