@@ -1,0 +1,112 @@
+// Conversion of typical input value texts, against std::from_chars on the same texts.
+
+#include "recio/edit/number_conversion.h"
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+// Texts as they appear in the programs' input: short reals, a few with exponents.
+constexpr const char* real_texts[] = {
+    "-1.234567E+03", "0.5", "12345.67", "3.", "0.001", "-42", "6.02E23", "1.5-3", "0.1", "987.654321",
+};
+constexpr int real_text_count = sizeof real_texts / sizeof real_texts[0];
+
+constexpr const char* integer_texts[] = {"12", "-7", "2147483647", "100", "0", "16#1F", "-31415", "5"};
+constexpr int integer_text_count = sizeof integer_texts / sizeof integer_texts[0];
+
+// Texts with more digits than the exact path takes, or exponents beyond it.
+constexpr const char* slow_real_texts[] = {
+    "3.14159265358979323846", "1.7976931348623157E308", "2.2250738585072014E-308", "1E-45", "123456789012345678",
+};
+constexpr int slow_real_text_count = sizeof slow_real_texts / sizeof slow_real_texts[0];
+
+struct Text {
+  const char* chars;
+  int length;
+};
+
+template <int N>
+struct Texts {
+  Text items[N];
+  explicit Texts(const char* const (&texts)[N]) {
+    for (int i = 0; i < N; ++i) items[i] = Text{texts[i], static_cast<int>(std::strlen(texts[i]))};
+  }
+};
+
+const Texts<real_text_count> reals(real_texts);
+const Texts<integer_text_count> integers(integer_texts);
+const Texts<slow_real_text_count> slow_reals(slow_real_texts);
+
+void convert_real_typical(benchmark::State& state) {
+  int i = 0;
+  for (auto _ : state) {
+    const Text& t = reals.items[i];
+    benchmark::DoNotOptimize(recio::convert_real(t.chars, t.length));
+    i = i + 1 == real_text_count ? 0 : i + 1;
+  }
+}
+BENCHMARK(convert_real_typical);
+
+// from_chars does not take "1.5-3" (nor D exponents); it stops early there, which only
+// flatters it.
+void from_chars_float_typical(benchmark::State& state) {
+  int i = 0;
+  for (auto _ : state) {
+    const Text& t = reals.items[i];
+    float value = 0.0f;
+    benchmark::DoNotOptimize(std::from_chars(t.chars, t.chars + t.length, value));
+    benchmark::DoNotOptimize(value);
+    i = i + 1 == real_text_count ? 0 : i + 1;
+  }
+}
+BENCHMARK(from_chars_float_typical);
+
+void convert_real_long_texts(benchmark::State& state) {
+  int i = 0;
+  for (auto _ : state) {
+    const Text& t = slow_reals.items[i];
+    benchmark::DoNotOptimize(recio::convert_real(t.chars, t.length));
+    i = i + 1 == slow_real_text_count ? 0 : i + 1;
+  }
+}
+BENCHMARK(convert_real_long_texts);
+
+void from_chars_float_long_texts(benchmark::State& state) {
+  int i = 0;
+  for (auto _ : state) {
+    const Text& t = slow_reals.items[i];
+    float value = 0.0f;
+    benchmark::DoNotOptimize(std::from_chars(t.chars, t.chars + t.length, value));
+    benchmark::DoNotOptimize(value);
+    i = i + 1 == slow_real_text_count ? 0 : i + 1;
+  }
+}
+BENCHMARK(from_chars_float_long_texts);
+
+void convert_integer_typical(benchmark::State& state) {
+  int i = 0;
+  for (auto _ : state) {
+    const Text& t = integers.items[i];
+    benchmark::DoNotOptimize(recio::convert_integer(t.chars, t.length));
+    i = i + 1 == integer_text_count ? 0 : i + 1;
+  }
+}
+BENCHMARK(convert_integer_typical);
+
+void from_chars_int_typical(benchmark::State& state) {
+  int i = 0;
+  for (auto _ : state) {
+    const Text& t = integers.items[i];
+    int value = 0;
+    benchmark::DoNotOptimize(std::from_chars(t.chars, t.chars + t.length, value));
+    benchmark::DoNotOptimize(value);
+    i = i + 1 == integer_text_count ? 0 : i + 1;
+  }
+}
+BENCHMARK(from_chars_int_typical);
+
+}  // namespace

@@ -1,0 +1,338 @@
+// The conversions against independent references over seeded random texts: reals
+// against the C library's correctly rounded strtod followed by the cast to float,
+// integers against strtoull with range checks.
+
+#include "recio/edit/number_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace recio {
+namespace {
+
+constexpr double largest_to_4_byte = 0x1.fffffe0000001p+127;
+constexpr int kept_digits = 24;
+
+// A real text in parts: value = digits (with the point after `point` of them) * 10^exponent.
+struct RealParts {
+  char sign = 0;        // 0, '+' or '-'
+  std::string digits;   // may hold leading and trailing zeros
+  int point = -1;       // digits before the point; -1 for no point
+  long exponent = 0;
+};
+
+// Our text, with the exponent written in one of the accepted styles.
+std::string list_text(const RealParts& parts, std::mt19937_64& random) {
+  std::string text;
+  if (parts.sign) text += parts.sign;
+  for (size_t i = 0; i <= parts.digits.size(); ++i) {
+    if (static_cast<int>(i) == parts.point) text += '.';
+    if (i < parts.digits.size()) text += parts.digits[i];
+  }
+  static const char letters[] = "EeDd";
+  unsigned style = random() % 6;
+  if (parts.exponent == 0 && style == 0) return text;
+  std::string magnitude = std::to_string(std::labs(parts.exponent));
+  char exponent_sign = parts.exponent < 0 ? '-' : '+';
+  if (style == 5) return text + exponent_sign + magnitude;  // a sign alone starts the exponent
+  text += letters[style % 4];
+  if (parts.exponent < 0 || random() % 2) text += exponent_sign;
+  return text + magnitude;
+}
+
+// The significant digits rounded half up by the 25th, as a C text "0.DIGITSe<exp>".
+std::string reference_text(const RealParts& parts) {
+  long scale = parts.exponent + (parts.point < 0 ? static_cast<long>(parts.digits.size()) : parts.point);
+  size_t first = parts.digits.find_first_not_of('0');
+  std::string significant;
+  if (first != std::string::npos) {
+    scale -= static_cast<long>(first);
+    significant = parts.digits.substr(first);
+  }
+  if (significant.size() > kept_digits) {
+    bool up = significant[kept_digits] >= '5';
+    significant.resize(kept_digits);
+    if (up) {
+      int i = kept_digits - 1;
+      while (i >= 0 && significant[i] == '9') significant[i--] = '0';
+      if (i >= 0) {
+        ++significant[i];
+      } else {
+        significant = "1";
+        ++scale;
+      }
+    }
+  }
+  if (significant.empty()) significant = "0";
+  std::string text = parts.sign == '-' ? "-0." : "0.";
+  return text + significant + "e" + std::to_string(scale);
+}
+
+struct ExpectedReal {
+  int error;
+  float value;
+  double wide;
+};
+
+ExpectedReal reference_real(const RealParts& parts) {
+  double wide = std::strtod(reference_text(parts).c_str(), nullptr);
+  if (std::isinf(wide)) return {error_real_beyond_8_byte_range, 0.0f, 0.0};
+  if (std::fabs(wide) > largest_to_4_byte) return {error_real_beyond_4_byte_range, 0.0f, wide};
+  return {0, static_cast<float>(wide), wide};
+}
+
+// Checks one text; returns false (after reporting) on the first mismatch.
+bool check_real(const RealParts& parts, std::mt19937_64& random) {
+  std::string text = list_text(parts, random);
+  ExpectedReal expected = reference_real(parts);
+  RealConversion got = convert_real(text.data(), static_cast<int>(text.size()));
+  DoubleConversion got_wide = convert_double(text.data(), static_cast<int>(text.size()));
+  int expected_wide_error = expected.error == error_real_beyond_8_byte_range ? expected.error : 0;
+  bool same = got.error == expected.error && got_wide.error == expected_wide_error &&
+              std::bit_cast<uint32_t>(got.value) == std::bit_cast<uint32_t>(expected.value) &&
+              std::bit_cast<uint64_t>(got_wide.value) == std::bit_cast<uint64_t>(expected.wide);
+  EXPECT_TRUE(same) << text << " (reference " << reference_text(parts) << "): error " << got.error << '/'
+                    << got_wide.error << " expected " << expected.error << "; value " << got.value << '/'
+                    << got_wide.value << " expected " << expected.value << '/' << expected.wide;
+  return same;
+}
+
+std::string random_digits(std::mt19937_64& random, int count) {
+  std::string digits;
+  for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + random() % 10);
+  return digits;
+}
+
+// Random digits with the point anywhere, scaled so that the value lies near 10^magnitude.
+RealParts random_parts(std::mt19937_64& random, int significant, int magnitude) {
+  RealParts parts;
+  unsigned s = random() % 3;
+  parts.sign = s == 0 ? 0 : s == 1 ? '+' : '-';
+  int leading_zeros = random() % 4 == 0 ? static_cast<int>(random() % 4) : 0;
+  parts.digits = std::string(leading_zeros, '0') + static_cast<char>('1' + random() % 9) +
+                 random_digits(random, significant - 1);
+  int length = static_cast<int>(parts.digits.size());
+  parts.point = random() % 3 == 0 ? -1 : static_cast<int>(random() % (length + 1));
+  int before_point = parts.point < 0 ? length : parts.point;
+  // The first significant digit stands for 10^(before_point - leading_zeros - 1 + exponent).
+  parts.exponent = magnitude - (before_point - leading_zeros - 1);
+  return parts;
+}
+
+// The exact decimal expansion of a double, as digits with an exponent.
+RealParts exact_parts(double value) {
+  char buffer[1100];
+  std::snprintf(buffer, sizeof buffer, "%.800e", value);
+  std::string text = buffer;
+  size_t e = text.find('e');
+  std::string mantissa = text.substr(0, e);
+  RealParts parts;
+  if (mantissa[0] == '-') {
+    parts.sign = '-';
+    mantissa.erase(0, 1);
+  }
+  parts.digits = mantissa.substr(0, 1) + mantissa.substr(2);
+  parts.digits.erase(std::max<size_t>(1, parts.digits.find_last_not_of('0') + 1));
+  parts.point = 1;
+  parts.exponent = std::stol(text.substr(e + 1));
+  return parts;
+}
+
+constexpr int random_texts_per_case = 20000;
+
+TEST(RealConversionDifferential, short_texts_across_the_4_byte_range) {
+  std::mt19937_64 random(20240611);
+  for (int i = 0; i < random_texts_per_case; ++i) {
+    int significant = 1 + static_cast<int>(random() % kept_digits);
+    int magnitude = -47 + static_cast<int>(random() % 88);  // subnormal 4-byte reals to beyond the largest
+    if (!check_real(random_parts(random, significant, magnitude), random)) return;
+  }
+}
+
+TEST(RealConversionDifferential, short_texts_across_the_8_byte_range) {
+  std::mt19937_64 random(20240612);
+  for (int i = 0; i < random_texts_per_case; ++i) {
+    int significant = 1 + static_cast<int>(random() % kept_digits);
+    int magnitude = -330 + static_cast<int>(random() % 645);
+    if (!check_real(random_parts(random, significant, magnitude), random)) return;
+  }
+}
+
+TEST(RealConversionDifferential, fast_path_sized_texts) {
+  std::mt19937_64 random(20240613);
+  for (int i = 0; i < random_texts_per_case; ++i) {
+    int significant = 1 + static_cast<int>(random() % 19);
+    int magnitude = -25 + static_cast<int>(random() % 65);
+    if (!check_real(random_parts(random, significant, magnitude), random)) return;
+  }
+}
+
+TEST(RealConversionDifferential, texts_longer_than_24_digits) {
+  std::mt19937_64 random(20240614);
+  for (int i = 0; i < random_texts_per_case; ++i) {
+    int significant = 25 + static_cast<int>(random() % 40);
+    int magnitude = -330 + static_cast<int>(random() % 645);
+    RealParts parts = random_parts(random, significant, magnitude);
+    // Runs of nines carry the rounding through many digits.
+    if (random() % 4 == 0 && parts.digits.size() >= 30) {
+      parts.digits.replace(parts.digits.size() - 30, 24, std::string(24, '9'));
+    }
+    if (!check_real(parts, random)) return;
+  }
+}
+
+// Halfway between two neighbouring 4-byte reals, written exactly, and a hair above it.
+TEST(RealConversionDifferential, halfway_between_4_byte_neighbours) {
+  std::mt19937_64 random(20240615);
+  for (int i = 0; i < random_texts_per_case; ++i) {
+    // Mostly where the midpoint is an integer of at most 24 digits, so the text is exact.
+    uint32_t exponent_field = random() % 2 ? 150 + static_cast<uint32_t>(random() % 56) : random() % 254;
+    uint32_t bits = exponent_field << 23 | static_cast<uint32_t>(random() % (1u << 23));
+    float low = std::bit_cast<float>(bits);
+    float high = std::bit_cast<float>(bits + 1);
+    double midpoint = (static_cast<double>(low) + static_cast<double>(high)) / 2;
+    RealParts parts = exact_parts(random() % 2 ? midpoint : -midpoint);
+    if (!check_real(parts, random)) return;
+    if (parts.digits.size() < kept_digits) {
+      parts.digits += std::string(kept_digits - 1 - parts.digits.size(), '0') + "1";
+      if (!check_real(parts, random)) return;
+    }
+  }
+}
+
+// Halfway between two neighbouring 8-byte reals from 2^53 to 2^79: exact integers.
+TEST(RealConversionDifferential, halfway_between_8_byte_neighbours) {
+  std::mt19937_64 random(20240616);
+  for (int i = 0; i < random_texts_per_case; ++i) {
+    uint64_t exponent_field = 1075 + random() % 26;
+    uint64_t bits = exponent_field << 52 | (random() & ((uint64_t{1} << 52) - 1));
+    double low = std::bit_cast<double>(bits);
+    double high = std::bit_cast<double>(bits + 1);
+    long double midpoint = (static_cast<long double>(low) + static_cast<long double>(high)) / 2;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.0Lf", midpoint);
+    RealParts parts;
+    parts.digits = buffer;
+    if (!check_real(parts, random)) return;
+  }
+}
+
+TEST(RealConversionDifferential, around_the_4_byte_bound_and_the_subnormals) {
+  std::mt19937_64 random(20240617);
+  const double centres[] = {largest_to_4_byte, 0x1.fffffep+127, 0x1p-126, 0x1p-149, 0x1p-150,
+                            0x1.8p-149, 0x1p-1022, 0x1p-1074, 0x1.fffffffffffffp+1023};
+  for (double centre : centres) {
+    for (int i = 0; i < random_texts_per_case / 20; ++i) {
+      // Neighbours of the centre a few 8-byte units away, written with 17 to 30 digits.
+      double value = centre;
+      int steps = static_cast<int>(random() % 7) - 3;
+      for (; steps > 0 && value < 0x1.fffffffffffffp+1023; --steps) value = std::nextafter(value, INFINITY);
+      for (; steps < 0; ++steps) value = std::nextafter(value, 0.0);
+      RealParts parts = exact_parts(value);
+      size_t digits = 17 + random() % 14;
+      if (parts.digits.size() > digits) parts.digits.resize(digits);
+      if (random() % 2) parts.digits.back() = static_cast<char>('0' + random() % 10);
+      if (!check_real(parts, random)) return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Integers
+
+struct ExpectedInteger {
+  int error;
+  int32_t value;
+};
+
+// Decimal: sign and digits, cut at a character of code 26.
+ExpectedInteger reference_decimal(const std::string& text) {
+  if (text == "-2147483648") return {0, INT32_MIN};
+  std::string body = text.substr(0, text.find('\x1a'));
+  bool minus = !body.empty() && body[0] == '-';
+  if (!body.empty() && (body[0] == '-' || body[0] == '+')) body.erase(0, 1);
+  if (body.empty()) return {0, 0};
+  errno = 0;
+  unsigned long long value = std::strtoull(body.c_str(), nullptr, 10);
+  if (errno == ERANGE || value > 2147483647ull) return {error_integer_too_large, 0};
+  return {0, static_cast<int32_t>(minus ? -static_cast<long long>(value) : static_cast<long long>(value))};
+}
+
+// Based: [sign][base]#digits with digits valid in the base.
+ExpectedInteger reference_based(bool minus, int base, const std::string& digits) {
+  unsigned long long value = 0;
+  if (!digits.empty()) {
+    errno = 0;
+    value = std::strtoull(digits.c_str(), nullptr, base);
+    if (errno == ERANGE) return {error_integer_too_large, 0};
+  }
+  unsigned long long limit = base == 10 ? 2147483647ull : 4294967295ull;
+  if (value > limit) return {error_integer_too_large, 0};
+  uint32_t bits = static_cast<uint32_t>(value);
+  if (minus) bits = 0u - bits;
+  return {0, static_cast<int32_t>(bits)};
+}
+
+bool check_integer(const std::string& text, ExpectedInteger expected) {
+  IntegerConversion got = convert_integer(text.data(), static_cast<int>(text.size()));
+  bool same = got.error == expected.error && (got.error != 0 || got.value == expected.value);
+  EXPECT_TRUE(same) << '"' << text << "\": error " << got.error << " value " << got.value << ", expected error "
+                    << expected.error << " value " << expected.value;
+  return same;
+}
+
+std::string random_sign(std::mt19937_64& random) {
+  unsigned s = random() % 3;
+  return s == 0 ? "" : s == 1 ? "+" : "-";
+}
+
+TEST(IntegerConversionDifferential, decimal_texts) {
+  std::mt19937_64 random(20240618);
+  for (int i = 0; i < random_texts_per_case; ++i) {
+    std::string text = random_sign(random) + std::string(random() % 4 == 0 ? random() % 3 : 0, '0');
+    if (random() % 3 == 0) {
+      text += std::to_string(2147483647ll + static_cast<long long>(random() % 21) - 10);  // near the limit
+    } else {
+      text += random_digits(random, static_cast<int>(random() % 13));
+    }
+    if (random() % 8 == 0) text.insert(random() % (text.size() + 1), 1, '\x1a');
+    if (!check_integer(text, reference_decimal(text))) return;
+  }
+}
+
+TEST(IntegerConversionDifferential, based_texts) {
+  std::mt19937_64 random(20240619);
+  static const char digit_chars[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  for (int i = 0; i < random_texts_per_case; ++i) {
+    std::string sign = random_sign(random);
+    int base = 2 + static_cast<int>(random() % 35);
+    std::string base_text;
+    switch (random() % 4) {
+      case 0: base = 16; break;                                // nothing before '#'
+      case 1: base = 16; base_text = std::string(1 + random() % 3, '0'); break;
+      case 2: base_text = "0" + std::to_string(base); break;
+      default: base_text = std::to_string(base); break;
+    }
+    std::string digits;
+    int count = static_cast<int>(random() % 34);
+    for (int k = 0; k < count; ++k) {
+      char c = digit_chars[random() % base];
+      digits += random() % 2 ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    }
+    std::string text = sign + base_text + "#" + digits;
+    if (!check_integer(text, reference_based(sign == "-", base, digits))) return;
+  }
+}
+
+}  // namespace
+}  // namespace recio
