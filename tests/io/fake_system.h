@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 #include "recio/io/unit_table.h"
 #include "recio/platform/system_calls.h"
@@ -36,6 +37,8 @@ struct FakeSystem {
       return static_cast<ssize_t>(n);
     };
     calls.write = [](int descriptor, const void* bytes, size_t size) -> ssize_t {
+      // Reports go to the real standard error, where death tests look for them.
+      if (descriptor == 2) return ::write(2, bytes, size);
       current()->written[descriptor].append(static_cast<const char*>(bytes), size);
       return static_cast<ssize_t>(size);
     };

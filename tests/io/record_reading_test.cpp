@@ -1,0 +1,152 @@
+// Reading console records: typed lines on a terminal, redirected input, the end of input, and
+// the console exchange of a prompt followed by an input statement.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fake_system.h"
+#include "recio/recio.h"
+
+namespace recio {
+namespace {
+
+using testing::FakeSystem;
+
+constexpr int32_t end_and_errors = read_end_return | read_error_return;
+
+class RecordReading : public ::testing::Test {
+ protected:
+  void start(bool terminals) {
+    system.input_terminal = terminals;
+    system.output_terminal = terminals;
+    system.install();
+  }
+  void TearDown() override {
+    console_output_unit().line_open = false;
+    console_input_unit().line_open = false;
+  }
+
+  // One input statement of n integers; returns its status.
+  int32_t read_integers(int32_t* values, int n) {
+    int32_t status = begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, end_and_errors);
+    for (int i = 0; i < n; ++i) status = get_integer(&values[i]);
+    int32_t end = end_statement();
+    return status != 0 ? status : end;
+  }
+
+  void prompt(const char* text) {
+    begin_write(default_output_unit, nullptr, 0, nullptr, 0, 0);
+    put_text(text, static_cast<int32_t>(std::char_traits<char>::length(text)));
+    end_statement();
+  }
+
+  FakeSystem system;
+};
+
+TEST_F(RecordReading, last_line_without_line_end_is_a_record) {
+  start(false);
+  system.reads = {"1 2\n3"};
+  int32_t values[3] = {};
+  EXPECT_EQ(read_integers(values, 2), 0);
+  EXPECT_EQ(read_integers(values + 2, 1), 0);
+  EXPECT_EQ(values[2], 3);
+  EXPECT_EQ(read_integers(values, 1), -1);
+}
+
+TEST_F(RecordReading, typed_line_of_130_characters_is_accepted_and_131_is_refused) {
+  start(true);
+  // A terminal delivers the typed line with LF; the console hands it on with CR LF.
+  system.reads = {std::string(129, ' ') + "7\n", std::string(130, ' ') + "8\n"};
+  int32_t value = 0;
+  EXPECT_EQ(read_integers(&value, 1), 0);
+  EXPECT_EQ(value, 7);
+  EXPECT_EQ(read_integers(&value, 1), 6407);
+}
+
+TEST_F(RecordReading, redirected_input_has_no_line_limit) {
+  start(false);
+  system.reads = {std::string(400, ' ') + "9\n"};
+  int32_t value = 0;
+  EXPECT_EQ(read_integers(&value, 1), 0);
+  EXPECT_EQ(value, 9);
+}
+
+TEST_F(RecordReading, line_of_ctrl_z_alone_is_end_of_file) {
+  start(true);
+  system.reads = {"\x1a\n"};
+  int32_t value = 0;
+  EXPECT_EQ(read_integers(&value, 1), -1);
+}
+
+TEST_F(RecordReading, end_of_input_typed_at_the_terminal_is_end_of_file) {
+  start(true);
+  system.reads = {};
+  int32_t value = 0;
+  EXPECT_EXIT(
+      {
+        begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, 0);
+        get_integer(&value);
+      },
+      ::testing::ExitedWithCode(1), "\r\nrun-time error F6501: READ\\(CON\\)\r\n- end of file\r\n");
+  EXPECT_EQ(read_integers(&value, 1), -1);
+  // The unit stays at its end: the next statement on it fails at once.
+  EXPECT_EQ(read_integers(&value, 1), 6405);
+}
+
+TEST_F(RecordReading, values_after_the_last_item_are_dropped_with_their_line) {
+  start(false);
+  system.reads = {"1 2 3 4\n5\n"};
+  int32_t values[3] = {};
+  EXPECT_EQ(read_integers(values, 3), 0);
+  EXPECT_EQ(read_integers(values, 1), 0);
+  EXPECT_EQ(values[0], 5);
+}
+
+TEST_F(RecordReading, statement_without_items_consumes_one_line) {
+  start(false);
+  system.reads = {"1\n2\n"};
+  int32_t value = 0;
+  EXPECT_EQ(read_integers(&value, 0), 0);
+  EXPECT_EQ(read_integers(&value, 1), 0);
+  EXPECT_EQ(value, 2);
+}
+
+// On terminals one console unit serves both directions: the input statement ends the prompt
+// line, and the user's own line end leaves the next record on a fresh line.
+TEST_F(RecordReading, prompt_then_input_on_terminals_ends_the_prompt_line) {
+  start(true);
+  system.reads = {"5\n"};
+  prompt("n?");
+  int32_t value = 0;
+  EXPECT_EQ(read_integers(&value, 1), 0);
+  prompt("done");
+  close_all_units();
+  EXPECT_EQ(system.written[1], "n?\r\ndone\r\n");
+}
+
+TEST_F(RecordReading, prompt_then_input_redirected_writes_no_line_end_for_input) {
+  start(false);
+  system.reads = {"5\n"};
+  prompt("n?");
+  int32_t value = 0;
+  EXPECT_EQ(read_integers(&value, 1), 0);
+  prompt("done");
+  close_all_units();
+  EXPECT_EQ(system.written[1], "n?\r\ndone\r\n");
+}
+
+TEST_F(RecordReading, input_after_a_kept_open_record_continues_the_line) {
+  start(true);
+  system.reads = {"5\n"};
+  begin_write(default_output_unit, nullptr, 0, "NO", 2, 0);
+  put_text("n = ", 4);
+  end_statement();
+  int32_t value = 0;
+  EXPECT_EQ(read_integers(&value, 1), 0);
+  close_all_units();
+  EXPECT_EQ(system.written[1], "n = ");
+}
+
+}  // namespace
+}  // namespace recio
