@@ -1,0 +1,132 @@
+// recio-e2e: runs the cases of one or more case files and reports every
+// difference between the bytes a program produced and the bytes expected.
+#include "case_file.hpp"
+#include "notation.hpp"
+#include "workspace.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace recio::e2e {
+namespace {
+
+constexpr int status_all_passed = 0;
+constexpr int status_some_failed = 1;
+constexpr int status_unusable = 2;
+
+struct Options {
+    std::string bin_dir;
+    bool keep = false;
+    std::vector<std::string> files;
+};
+
+const char usage[] =
+    "usage: recio-e2e --bin DIR [--keep] CASE-FILE...\n"
+    "  --bin DIR  directory holding the programs the cases name\n"
+    "  --keep     keep the temporary directory of every case and print its path\n";
+
+std::string redirect(const std::string& path, int target, int flags) {
+    int fd = open(path.c_str(), flags, 0600);
+    if (fd < 0 || dup2(fd, target) < 0) return "cannot open " + path;
+    close(fd);
+    return {};
+}
+
+// Runs one case; returns the report of its failures, empty when it passed.
+std::string run_case(const Case& c, const Options& o) {
+    if (auto err = program_error(o.bin_dir, c.program); !err.empty()) return err + "\n";
+    Workspace ws;
+    if (!ws.ok()) return ws.error() + "\n";
+    if (o.keep) {
+        ws.keep();
+        std::printf("  kept %s\n", ws.root().c_str());
+    }
+    const std::string in = ws.side_path("stdin"), out = ws.side_path("stdout"), err = ws.side_path("stderr");
+    if (auto e = write_file(in, c.stdin_bytes); !e.empty()) return e + "\n";
+    for (const FileState& f : c.files_before)
+        if (auto e = write_file(ws.work_dir() + "/" + f.name, *f.content); !e.empty()) return e + "\n";
+
+    std::vector<std::string> args{c.program};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Spawned child = spawn(o.bin_dir + "/" + c.program, args, [&]() -> std::string {
+        if (chdir(ws.work_dir().c_str()) != 0) return "cannot enter " + ws.work_dir();
+        if (auto e = redirect(in, 0, O_RDONLY); !e.empty()) return e;
+        if (auto e = redirect(out, 1, O_WRONLY | O_CREAT | O_TRUNC); !e.empty()) return e;
+        return redirect(err, 2, O_WRONLY | O_CREAT | O_TRUNC);
+    });
+    if (!child.error.empty()) return child.error + "\n";
+    auto status = wait_for_exit(child.pid, c.timeout_seconds * 1000, [](int ms) { usleep(static_cast<useconds_t>(ms) * 1000); });
+
+    std::string report;
+    if (!status) report += "timed out after " + std::to_string(c.timeout_seconds) + " s (killed)\n";
+    else if (!(WIFEXITED(*status) && WEXITSTATUS(*status) == c.expected_status))
+        report += "status: expected exit status " + std::to_string(c.expected_status) + ", actual " +
+                  describe_wait_status(*status) + "\n";
+    report += difference_report("stdout", c.expected_stdout, read_file(out).value_or(""));
+    report += difference_report("stderr", c.expected_stderr, read_file(err).value_or(""));
+    for (const FileState& f : c.files_after) {
+        auto actual = read_file(ws.work_dir() + "/" + f.name);
+        if (!f.content && actual) report += "file " + f.name + ": expected absent, but it exists\n";
+        else if (f.content && !actual) report += "file " + f.name + ": expected, but it is absent\n";
+        else if (f.content) report += difference_report("file " + f.name, *f.content, *actual);
+    }
+    return report;
+}
+
+// Runs every case of one file; returns false when any failed or the file is unusable.
+bool run_file(const std::string& path, const Options& o) {
+    auto text = read_file(path);
+    if (!text) {
+        std::printf("ERROR %s: cannot read the file\n", path.c_str());
+        return false;
+    }
+    CaseFile f = parse_case_file(*text);
+    if (!f.error.empty()) {
+        std::printf("ERROR %s: %s\n", path.c_str(), f.error.c_str());
+        return false;
+    }
+    bool all = true;
+    for (const Case& c : f.cases) {
+        std::string report = run_case(c, o);
+        std::printf("%s %s: %s\n", report.empty() ? "PASS" : "FAIL", path.c_str(), c.name.c_str());
+        if (!report.empty()) {
+            std::fputs(report.c_str(), stdout);
+            all = false;
+        }
+    }
+    return all;
+}
+
+}  // namespace
+}  // namespace recio::e2e
+
+int main(int argc, char** argv) {
+    using namespace recio::e2e;
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--bin" && i + 1 < argc) o.bin_dir = argv[++i];
+        else if (a == "--keep") o.keep = true;
+        else if (a.starts_with("-")) {
+            std::fputs(usage, stderr);
+            return status_unusable;
+        } else o.files.push_back(a);
+    }
+    if (o.bin_dir.empty() || o.files.empty()) {
+        std::fputs(usage, stderr);
+        return status_unusable;
+    }
+    // The program runs in its own working directory, so a relative --bin must be resolved first.
+    if (char* abs = realpath(o.bin_dir.c_str(), nullptr)) {
+        o.bin_dir = abs;
+        std::free(abs);
+    }
+    bool all = true;
+    for (const std::string& f : o.files) all = run_file(f, o) && all;
+    return all ? status_all_passed : status_some_failed;
+}

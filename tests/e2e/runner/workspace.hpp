@@ -1,0 +1,87 @@
+// What both runners share around a run: a private temporary directory that
+// holds the program's working directory, the files placed in it, the exact
+// comparison of bytes and the report of the first difference.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace recio::e2e {
+
+constexpr int default_timeout_seconds = 10;
+
+// A file in the working directory: its content, or absent.
+struct FileState {
+    std::string name;
+    std::optional<std::string> content;
+};
+
+// Empty when `name` is a plain file name (no path, no blank, not . or ..).
+std::string file_name_error(std::string_view name);
+
+// Empty when `name` names a program in `bin_dir` that can be run; else why not.
+std::string program_error(const std::string& bin_dir, const std::string& name);
+
+// The non-negative decimal number `text` holds, or nothing.
+std::optional<int> parse_count(std::string_view text);
+
+class Workspace {
+public:
+    // Creates the private directory (mode 0700) with an empty "work" directory in it.
+    Workspace();
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    const std::string& work_dir() const { return work_; }
+    // A path in the private directory, outside the working directory.
+    std::string side_path(std::string_view name) const { return root_ + "/" + std::string(name); }
+    void keep() { keep_ = true; }
+    const std::string& root() const { return root_; }
+
+private:
+    std::string root_;
+    std::string work_;
+    std::string error_;
+    bool keep_ = false;
+};
+
+// Writes `bytes` to `path`; returns an error message or empty.
+std::string write_file(const std::string& path, std::string_view bytes);
+
+// The content of `path`, or nothing when the file does not exist.
+std::optional<std::string> read_file(const std::string& path);
+
+// Empty when equal, else a report of the first differing byte offset and both
+// sides around it in the byte notation.
+std::string difference_report(std::string_view what, std::string_view expected, std::string_view actual);
+
+// "exit status N" or "killed by signal N" for a wait status.
+std::string describe_wait_status(int status);
+
+// A started child process, or why it could not be started.
+struct Spawned {
+    pid_t pid = -1;
+    std::string error;
+};
+
+// Forks; the child runs `setup` (which returns an error text or empty), gets
+// every descriptor above 2 closed and execs `path` with `args` (args[0] is
+// the program name). The child is leader of its own process group unless
+// `setup` made it a session leader. Returns once exec succeeded or failed.
+Spawned spawn(const std::string& path, const std::vector<std::string>& args, const std::function<std::string()>& setup);
+
+// Waits for `pid` at most `timeout_ms`, calling `idle(ms)` between checks (it
+// must return within about ms). The wait status, or nothing on timeout, in
+// which case the child's process group is killed and reaped.
+std::optional<int> wait_for_exit(pid_t pid, int timeout_ms, const std::function<void(int)>& idle);
+
+}  // namespace recio::e2e

@@ -1,0 +1,276 @@
+// recio-terminal: runs a program on a pseudo-terminal and plays a session
+// against it: the keys typed and every byte the terminal shows, in order.
+#include "notation.hpp"
+#include "session_file.hpp"
+#include "workspace.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace recio::e2e {
+namespace {
+
+constexpr int status_all_passed = 0;
+constexpr int status_some_failed = 1;
+constexpr int status_unusable = 2;
+// After a mismatch, how long to go on collecting output so the report shows more of it.
+constexpr int mismatch_grace_ms = 200;
+constexpr std::size_t master_read_size = 4096;
+// The end-of-input key when the terminal does not tell its own (Ctrl-D).
+constexpr char default_eof_key = 0x04;
+
+using Clock = std::chrono::steady_clock;
+
+const char usage[] =
+    "usage: recio-terminal --bin DIR SESSION-FILE...\n"
+    "  --bin DIR  directory holding the programs the sessions name\n";
+
+int ms_until(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(0, left));
+}
+
+// The master side of the terminal: what has arrived from the program and how
+// much of it the expect steps have matched so far.
+class Master {
+public:
+    explicit Master(int fd) : fd_(fd) {}
+    ~Master() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Master(const Master&) = delete;
+    Master& operator=(const Master&) = delete;
+
+    int fd() const { return fd_; }
+    bool closed() const { return closed_; }
+    std::string_view unmatched() const { return std::string_view(arrived_).substr(matched_); }
+    void match(std::size_t n) { matched_ += n; }
+
+    // Waits at most ms for output and takes in whatever has arrived.
+    void pump(int ms) {
+        if (closed_) {
+            if (ms > 0) usleep(static_cast<useconds_t>(ms) * 1000);
+            return;
+        }
+        pollfd p{fd_, POLLIN, 0};
+        int r = poll(&p, 1, ms);
+        if (r <= 0) return;
+        char buf[master_read_size];
+        ssize_t n = read(fd_, buf, sizeof buf);
+        if (n > 0) arrived_.append(buf, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR) closed_ = true;  // EIO: every slave descriptor is closed
+    }
+
+    std::string type(std::string_view keys) {
+        std::size_t done = 0;
+        while (done < keys.size()) {
+            ssize_t n = write(fd_, keys.data() + done, keys.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return "cannot type on the terminal";
+            done += static_cast<std::size_t>(n);
+        }
+        return {};
+    }
+
+private:
+    int fd_;
+    std::string arrived_;
+    std::size_t matched_ = 0;
+    bool closed_ = false;
+};
+
+struct Terminal {
+    int master = -1;
+    std::string slave_path;
+    std::string error;
+};
+
+Terminal open_terminal() {
+    Terminal t;
+    t.master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (t.master < 0 || grantpt(t.master) != 0 || unlockpt(t.master) != 0) {
+        t.error = "cannot open a pseudo-terminal";
+        return t;
+    }
+    fcntl(t.master, F_SETFD, FD_CLOEXEC);
+    const char* name = ptsname(t.master);
+    if (!name) t.error = "cannot name the pseudo-terminal";
+    else t.slave_path = name;
+    return t;
+}
+
+// In the child: a new session whose controlling terminal is the slave, on
+// descriptors 0, 1 and 2. The kernel's settings for a new terminal are those
+// of a person's terminal (canonical input, echo, CR typed becomes LF); only
+// output post-processing is cleared, so the program's bytes arrive unchanged.
+std::string become_terminal_session(const std::string& slave_path, const std::string& work_dir) {
+    if (setsid() < 0) return "setsid failed";
+    int s = open(slave_path.c_str(), O_RDWR);
+    if (s < 0) return "cannot open " + slave_path;
+    if (ioctl(s, TIOCSCTTY, 0) != 0) return "cannot make the terminal the controlling terminal";
+    termios t{};
+    if (tcgetattr(s, &t) != 0) return "tcgetattr failed";
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    if (tcsetattr(s, TCSANOW, &t) != 0) return "tcsetattr failed";
+    for (int fd = 0; fd <= 2; ++fd)
+        if (dup2(s, fd) < 0) return "dup2 failed";
+    if (s > 2) close(s);
+    if (chdir(work_dir.c_str()) != 0) return "cannot enter " + work_dir;
+    return {};
+}
+
+char eof_key(int master) {
+    termios t{};
+    if (tcgetattr(master, &t) == 0 && t.c_cc[VEOF] != 0) return static_cast<char>(t.c_cc[VEOF]);
+    return default_eof_key;
+}
+
+std::string step_where(const Step& s) { return "line " + std::to_string(s.line) + ": "; }
+
+// Waits until the next bytes to arrive are exactly `expected`.
+std::string run_expect(Master& m, const Step& s, int timeout_ms) {
+    const std::string& expected = s.bytes;
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        std::string_view got = m.unmatched();
+        std::size_t common = std::min(got.size(), expected.size());
+        bool agrees = got.substr(0, common) == std::string_view(expected).substr(0, common);
+        if (agrees && got.size() >= expected.size()) {
+            m.match(expected.size());
+            return {};
+        }
+        std::string why = !agrees ? "expect: the terminal showed other bytes"
+                          : m.closed() ? "expect: the terminal closed (the program ended) before these bytes arrived"
+                          : ms_until(deadline) == 0
+                              ? "expect: timed out after " + std::to_string(timeout_ms / 1000) + " s waiting for these bytes"
+                              : std::string();
+        if (!why.empty()) {
+            if (!agrees) m.pump(mismatch_grace_ms);
+            return step_where(s) + why + "\n" + difference_report("  terminal output", expected, m.unmatched());
+        }
+        m.pump(std::min(ms_until(deadline), 50));
+    }
+}
+
+// Runs one session; returns the report of its failure, empty when it passed.
+std::string run_session(const Session& session, const std::string& bin_dir) {
+    if (auto err = program_error(bin_dir, session.program); !err.empty()) return err + "\n";
+    Workspace ws;
+    if (!ws.ok()) return ws.error() + "\n";
+    for (const FileState& f : session.files_before)
+        if (auto e = write_file(ws.work_dir() + "/" + f.name, *f.content); !e.empty()) return e + "\n";
+    Terminal term = open_terminal();
+    Master m(term.master);
+    if (!term.error.empty()) return term.error + "\n";
+
+    std::vector<std::string> args{session.program};
+    args.insert(args.end(), session.args.begin(), session.args.end());
+    Spawned child = spawn(bin_dir + "/" + session.program, args,
+                          [&] { return become_terminal_session(term.slave_path, ws.work_dir()); });
+    if (!child.error.empty()) return child.error + "\n";
+
+    const int timeout_ms = session.timeout_seconds * 1000;
+    auto idle = [&](int ms) { m.pump(ms); };
+    const char eof = eof_key(m.fd());
+    bool reaped = false;
+    std::string report;
+    for (const Step& s : session.steps) {
+        switch (s.kind) {
+        case StepKind::expect:
+            report = run_expect(m, s, timeout_ms);
+            break;
+        case StepKind::type:
+            report = m.type(s.bytes);
+            break;
+        case StepKind::eof:
+            report = m.type(std::string(1, eof));
+            break;
+        case StepKind::exit: {
+            auto status = wait_for_exit(child.pid, timeout_ms, idle);
+            reaped = true;
+            if (!status)
+                report = step_where(s) + "exit: the program did not end within " + std::to_string(session.timeout_seconds) + " s\n";
+            else if (!(WIFEXITED(*status) && WEXITSTATUS(*status) == s.status))
+                report = step_where(s) + "exit: expected exit status " + std::to_string(s.status) + ", actual " +
+                         describe_wait_status(*status) + "\n";
+            break;
+        }
+        case StepKind::end: {
+            auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+            while (!m.closed() && ms_until(deadline) > 0) m.pump(std::min(ms_until(deadline), 50));
+            if (!m.unmatched().empty())
+                report = step_where(s) + "end: more bytes arrived after the last expect\n" +
+                         difference_report("  terminal output", "", m.unmatched());
+            else if (!m.closed())
+                report = step_where(s) + "end: the terminal stayed open after the program ended\n";
+            break;
+        }
+        }
+        if (!report.empty()) break;
+    }
+    if (!reaped) wait_for_exit(child.pid, 0, idle);  // a failed step: stop the program
+    return report;
+}
+
+bool run_file(const std::string& path, const std::string& bin_dir) {
+    auto text = read_file(path);
+    if (!text) {
+        std::printf("ERROR %s: cannot read the file\n", path.c_str());
+        return false;
+    }
+    SessionFile f = parse_session_file(*text);
+    if (!f.error.empty()) {
+        std::printf("ERROR %s: %s\n", path.c_str(), f.error.c_str());
+        return false;
+    }
+    bool all = true;
+    for (const Session& s : f.sessions) {
+        std::string report = run_session(s, bin_dir);
+        std::printf("%s %s: %s\n", report.empty() ? "PASS" : "FAIL", path.c_str(), s.name.c_str());
+        if (!report.empty()) {
+            std::fputs(report.c_str(), stdout);
+            all = false;
+        }
+    }
+    return all;
+}
+
+}  // namespace
+}  // namespace recio::e2e
+
+int main(int argc, char** argv) {
+    using namespace recio::e2e;
+    std::string bin_dir;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--bin" && i + 1 < argc) bin_dir = argv[++i];
+        else if (a.starts_with("-")) {
+            std::fputs(usage, stderr);
+            return status_unusable;
+        } else files.push_back(a);
+    }
+    if (bin_dir.empty() || files.empty()) {
+        std::fputs(usage, stderr);
+        return status_unusable;
+    }
+    // The program runs in its own working directory, so a relative --bin must be resolved first.
+    if (char* abs = realpath(bin_dir.c_str(), nullptr)) {
+        bin_dir = abs;
+        std::free(abs);
+    }
+    bool all = true;
+    for (const std::string& f : files) all = run_file(f, bin_dir) && all;
+    return all ? status_all_passed : status_some_failed;
+}
