@@ -61,6 +61,7 @@ constexpr std::array file_errors = std::to_array<ErrorMessage>({
     {6504, "quoted or parenthesized value given to a number"},
     {6509, "format literal in an input statement"},
     {6511, "value longer than 520 characters"},
+    {6600, "array index outside its bounds"},
     {6701, "no unique name can be made for a scratch file"},
     {6772, "storage for an array cannot be obtained"},
     {6793, "POSITION is not ASIS, REWIND or APPEND"},

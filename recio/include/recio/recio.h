@@ -74,3 +74,78 @@ int32_t open_unit(int32_t unit, OpenText file, OpenText status, OpenText access,
 int32_t open_unit(int32_t unit, const char* file_name, int32_t length);
 
 }  // namespace recio
+
+// ---- The numeric environment of the programs ----
+//
+// Reals are 4-byte values computed with double-precision intermediates: an expression is
+// written in double and rounded when it is stored into a float. Integers are 4-byte values
+// whose arithmetic wraps (use wrapping_add and friends where a sum may overflow).
+
+#include <cstddef>
+
+namespace recio {
+
+// x ** y by the math library's power routine; its domain and range errors end the program
+// with the math report of "**".
+double real_power(double x, double y);
+
+// The cosine of an angle in degrees; 0, 90, 180 and 270 (after the remainder by 360) are
+// exact.
+double degree_cosine(float degrees);
+
+// Truncation toward zero to 64 bits, whose low 32 bits are the result; a value that is not
+// a number or lies beyond the 64-bit range is an invalid operation.
+int32_t real_to_integer(double value);
+
+inline int32_t wrapping_add(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int32_t wrapping_subtract(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// An index outside an array's bounds ends the program with its report.
+[[noreturn]] void index_outside_bounds();
+
+// A statically sized array indexed from 1.
+template <typename T, int32_t N>
+struct Array {
+  T elements[N] = {};
+  T& operator()(int32_t i) {
+    if (i < 1 || i > N) index_outside_bounds();
+    return elements[i - 1];
+  }
+  static constexpr int32_t size() { return N; }
+};
+
+// A matrix stored column by column, indexed from 1.
+template <typename T, int32_t Rows, int32_t Columns>
+struct Matrix {
+  T elements[Rows * Columns] = {};
+  T& operator()(int32_t i, int32_t j) {
+    if (i < 1 || i > Rows || j < 1 || j > Columns) index_outside_bounds();
+    return elements[(j - 1) * Rows + (i - 1)];
+  }
+  static constexpr int32_t rows() { return Rows; }
+  static constexpr int32_t columns() { return Columns; }
+};
+
+// An integer array allocated at run time with bounds 1..n.
+struct IntegerArray {
+  int32_t lower_bound = 1;
+  int32_t extent = 0;
+  int32_t element_size = 4;
+  int32_t* storage = nullptr;
+  bool allocated = false;
+
+  int32_t& operator()(int32_t i) {
+    if (!allocated || i < 1 || i > extent) index_outside_bounds();
+    return storage[i - 1];
+  }
+};
+
+// Bounds 1..n, empty for n <= 0; 6316 when already allocated, 6772 when storage cannot be
+// had. The contents are not set. The storage lives until the process ends.
+void allocate_integer_array(IntegerArray& array, int32_t n);
+
+}  // namespace recio
