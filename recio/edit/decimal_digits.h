@@ -27,4 +27,12 @@ DecimalDigits to_decimal_digits(double value);
 // p grew by 1; with n = 0 the string becomes 1 and p stays).
 bool shorten_digits(DecimalDigits& digits, int n);
 
+// The same form as to_decimal_digits, always made by exact big-integer arithmetic on the
+// binary value: slow, kept as the reference the fast path falls back to and is checked by.
+DecimalDigits to_decimal_digits_exact(double value);
+
+// The 8-byte real equal to a 4-byte real, built from the bits alone: a signalling NaN keeps
+// its payload and no floating-point exception can be raised.
+double widen_exactly(float value);
+
 }  // namespace recio

@@ -12,6 +12,9 @@
 // well-formed format does not produce:
 //
 //   Negative numbers. A negative d, e or m counts as 0. A negative w counts as 0.
+//   Buffer limit. Iw.m with m of 520 or more, and a real whose digit positions come to 520
+//     or more or whose whole text (sign, digits, point, zeros, exponent, G's blanks) would
+//     exceed 520 characters, report too_long_for_buffer.
 //   Exponent field (E, D, G in exponent form, EN, ES). The exponent is written with a sign
 //     and at least e digits. When it needs more than e digits it does not fit, except that
 //     with e = 2 an exponent of 3 digits is written as sign and 3 digits without the letter.

@@ -1,0 +1,63 @@
+// Cost of editing one field and placing it, for the two descriptors the programs use most.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "recio/edit/field_editors.h"
+
+namespace {
+
+constexpr int sample_size = 4096;  // a power of two, so the index wraps with a mask
+
+// Forces in the range a program writes under F7.5, with a few that overflow the field.
+std::vector<float> sample_reals() {
+  std::mt19937 generator(20240611);
+  std::uniform_real_distribution<float> magnitude(-1.5f, 12.0f);
+  std::vector<float> values(sample_size);
+  for (float& value : values) value = magnitude(generator);
+  return values;
+}
+
+std::vector<int32_t> sample_integers() {
+  std::mt19937 generator(20240611);
+  std::uniform_int_distribution<int32_t> range(-150, 1200);
+  std::vector<int32_t> values(sample_size);
+  for (int32_t& value : values) value = range(generator);
+  return values;
+}
+
+void f7_5_of_four_byte_reals(benchmark::State& state) {
+  const std::vector<float> values = sample_reals();
+  const recio::RealEditing how{recio::RealDescriptor::fixed, 7, 5, 2, 0, false, 'E'};
+  recio::FieldText text;
+  size_t next = 0;
+  for (auto _ : state) {
+    recio::edit_real(values[next], how, text);
+    recio::PlacedField field = recio::place_field(text, how.w);
+    benchmark::DoNotOptimize(field);
+    benchmark::ClobberMemory();
+    next = (next + 1) & (sample_size - 1);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(f7_5_of_four_byte_reals);
+
+void i3_of_four_byte_integers(benchmark::State& state) {
+  const std::vector<int32_t> values = sample_integers();
+  recio::FieldText text;
+  size_t next = 0;
+  for (auto _ : state) {
+    recio::edit_integer(values[next], 1, false, text);
+    recio::PlacedField field = recio::place_field(text, 3);
+    benchmark::DoNotOptimize(field);
+    benchmark::ClobberMemory();
+    next = (next + 1) & (sample_size - 1);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(i3_of_four_byte_integers);
+
+}  // namespace

@@ -1,0 +1,305 @@
+#include "recio/edit/decimal_digits.h"
+
+#include <bit>
+#include <cstring>
+
+namespace recio {
+namespace {
+
+// The digit generator works on the first 18 significant digits held as one integer in
+// [10^17, 10^18); the 18th digit only decides the rounding of the 17th.
+constexpr int generated_digits = max_decimal_digits + 1;
+constexpr uint64_t ten_to_16 = 10000000000000000ull;
+constexpr uint64_t ten_to_17 = 100000000000000000ull;
+
+constexpr uint64_t double_fraction_mask = (uint64_t{1} << 52) - 1;
+constexpr uint64_t double_hidden_bit = uint64_t{1} << 52;
+constexpr uint64_t double_quiet_bit = uint64_t{1} << 51;
+constexpr uint64_t double_sign_bit = uint64_t{1} << 63;
+constexpr int double_exponent_all_ones = 0x7FF;
+constexpr int double_exponent_bias = 1075;  // bias 1023 plus the 52 fraction bits
+// The NaN an invalid operation produces: negative, only the quiet bit in the fraction.
+constexpr uint64_t default_nan_bits = 0xFFF8000000000000ull;
+
+// value = mantissa * 2^exponent, mantissa > 0.
+struct BinaryReal {
+  uint64_t mantissa;
+  int exponent;
+};
+
+// The first 18 significant digits of a positive value (truncated) and its exponent p:
+// value = 0.d1d2...d18... * 10^p.
+struct LeadingDigits {
+  uint64_t digits;  // in [10^17, 10^18)
+  int p;
+};
+
+constexpr uint64_t power_of_ten(int n) {
+  uint64_t result = 1;
+  for (int i = 0; i < n; ++i) result *= 10;
+  return result;
+}
+
+int decimal_length(uint64_t value) {
+  int length = 1;
+  while (value >= 10) {
+    value /= 10;
+    ++length;
+  }
+  return length;
+}
+
+// ---- Exact path: big integers in fixed arrays of 32-bit limbs, least significant first.
+
+// m * 2^e for the largest 8-byte real is below 2^1024; the fraction of the smallest has
+// 1074 bits after the point.
+constexpr int integer_limb_capacity = 1024 / 32 + 2;
+constexpr int fraction_limb_capacity = (1074 + 31) / 32 + 1;
+// Decimal digits of an integer below 2^1024 (309) plus one chunk of nine.
+constexpr int integer_digit_capacity = 309 + 9;
+constexpr uint32_t chunk_divisor = 1000000000;  // 10^9, nine digits per division
+constexpr int chunk_digits = 9;
+
+// Takes the digits of `text` (most significant first, `length` of them) as the leading
+// digits, padding with zeros past the end.
+uint64_t leading_digits_of_text(const char* text, int length) {
+  uint64_t result = 0;
+  for (int i = 0; i < generated_digits; ++i) {
+    result = result * 10 + (i < length ? static_cast<uint64_t>(text[i] - '0') : 0);
+  }
+  return result;
+}
+
+// An integer value m * 2^e (e >= 0): all its decimal digits by repeated division by 10^9.
+LeadingDigits exact_integer_leading_digits(uint64_t mantissa, int exponent) {
+  uint32_t limbs[integer_limb_capacity] = {};
+  int limb_count = exponent / 32 + 3;
+  const int bit_shift = exponent % 32;
+  const int limb_shift = exponent / 32;
+  // Place the 64-bit mantissa shifted left by bit_shift into three limbs.
+  const unsigned __int128 shifted = static_cast<unsigned __int128>(mantissa) << bit_shift;
+  limbs[limb_shift] = static_cast<uint32_t>(shifted);
+  limbs[limb_shift + 1] = static_cast<uint32_t>(shifted >> 32);
+  limbs[limb_shift + 2] = static_cast<uint32_t>(shifted >> 64);
+
+  char reversed[integer_digit_capacity];
+  int digit_count = 0;
+  while (limb_count > 0) {
+    uint64_t remainder = 0;
+    for (int i = limb_count - 1; i >= 0; --i) {
+      const uint64_t current = (remainder << 32) | limbs[i];
+      limbs[i] = static_cast<uint32_t>(current / chunk_divisor);
+      remainder = current % chunk_divisor;
+    }
+    while (limb_count > 0 && limbs[limb_count - 1] == 0) --limb_count;
+    for (int i = 0; i < chunk_digits; ++i) {
+      reversed[digit_count++] = static_cast<char>('0' + remainder % 10);
+      remainder /= 10;
+    }
+  }
+  while (digit_count > 1 && reversed[digit_count - 1] == '0') --digit_count;
+
+  char text[generated_digits];
+  const int kept = digit_count < generated_digits ? digit_count : generated_digits;
+  for (int i = 0; i < kept; ++i) text[i] = reversed[digit_count - 1 - i];
+  return {leading_digits_of_text(text, kept), digit_count};
+}
+
+// Multiplies the fraction by 10 in place and returns the digit carried out of its top.
+uint32_t next_fraction_digit(uint32_t* limbs, int limb_count) {
+  uint64_t carry = 0;
+  for (int i = 0; i < limb_count; ++i) {
+    const uint64_t product = uint64_t{limbs[i]} * 10 + carry;
+    limbs[i] = static_cast<uint32_t>(product);
+    carry = product >> 32;
+  }
+  return static_cast<uint32_t>(carry);
+}
+
+bool is_zero(const uint32_t* limbs, int limb_count) {
+  for (int i = 0; i < limb_count; ++i) {
+    if (limbs[i] != 0) return false;
+  }
+  return true;
+}
+
+// m * 2^-fraction_bits: the integer part (below 2^53) gives its digits directly, the
+// fraction, held left-aligned in whole limbs, gives one digit per multiplication by 10.
+LeadingDigits exact_fraction_leading_digits(uint64_t mantissa, int fraction_bits) {
+  const uint64_t integer_part = fraction_bits < 64 ? mantissa >> fraction_bits : 0;
+  const uint64_t fraction_part =
+      fraction_bits < 64 ? mantissa & ((uint64_t{1} << fraction_bits) - 1) : mantissa;
+
+  const int limb_count = (fraction_bits + 31) / 32;
+  uint32_t limbs[fraction_limb_capacity] = {};
+  // The fraction's bits start at this position of the left-aligned number.
+  const int position = limb_count * 32 - fraction_bits;
+  const unsigned __int128 shifted = static_cast<unsigned __int128>(fraction_part)
+                                    << (position % 32);
+  for (int i = 0; i < 3 && position / 32 + i < limb_count; ++i) {
+    limbs[position / 32 + i] = static_cast<uint32_t>(shifted >> (32 * i));
+  }
+
+  uint64_t digits = 0;
+  int count = 0;
+  int p = 0;
+  if (integer_part != 0) {
+    p = decimal_length(integer_part);
+    digits = integer_part;
+    count = p;
+  }
+  while (count < generated_digits && !is_zero(limbs, limb_count)) {
+    const uint32_t digit = next_fraction_digit(limbs, limb_count);
+    if (count == 0 && digit == 0) {
+      --p;  // a leading zero after the point
+      continue;
+    }
+    digits = digits * 10 + digit;
+    ++count;
+  }
+  for (; count < generated_digits; ++count) digits *= 10;
+  return {digits, p};
+}
+
+LeadingDigits exact_leading_digits(BinaryReal real) {
+  // Trailing zero bits only widen the numbers the exact path works on.
+  const int zeros = std::countr_zero(real.mantissa);
+  real.mantissa >>= zeros;
+  real.exponent += zeros;
+  if (real.exponent >= 0) return exact_integer_leading_digits(real.mantissa, real.exponent);
+  return exact_fraction_leading_digits(real.mantissa, -real.exponent);
+}
+
+// ---- Shared: from the 18 leading digits to the kept 17.
+
+void drop_trailing_zeros(DecimalDigits& digits) {
+  while (digits.count > 0 && digits.digits[digits.count - 1] == '0') --digits.count;
+}
+
+DecimalDigits digits_from_leading(bool minus, LeadingDigits leading) {
+  uint64_t kept = leading.digits / 10;
+  int p = leading.p;
+  if (leading.digits % 10 >= 5) ++kept;
+  if (kept == ten_to_17) {  // the carry ran out of the first digit
+    kept = ten_to_16;
+    ++p;
+  }
+  DecimalDigits result;
+  result.minus = minus;
+  result.p = p;
+  result.count = max_decimal_digits;
+  for (int i = max_decimal_digits - 1; i >= 0; --i) {
+    result.digits[i] = static_cast<char>('0' + kept % 10);
+    kept /= 10;
+  }
+  drop_trailing_zeros(result);
+  return result;
+}
+
+DecimalDigits zero_digits() {
+  DecimalDigits result;
+  result.count = 1;
+  result.digits[0] = '0';
+  return result;
+}
+
+const char* non_finite_marker(uint64_t bits) {
+  if ((bits & double_fraction_mask) == 0) return "1#INF";
+  if (bits == default_nan_bits) return "1#IND";
+  if ((bits & double_quiet_bit) != 0) return "1#QNAN";
+  return "1#SNAN";
+}
+
+DecimalDigits non_finite_digits(uint64_t bits) {
+  DecimalDigits result;
+  result.minus = (bits & double_sign_bit) != 0;
+  result.finite = false;
+  result.marker = non_finite_marker(bits);
+  return result;
+}
+
+enum class RealClass { zero, finite, not_finite };
+
+RealClass real_class(uint64_t bits) {
+  const int biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
+  if (biased_exponent == double_exponent_all_ones) return RealClass::not_finite;
+  if ((bits & ~double_sign_bit) == 0) return RealClass::zero;
+  return RealClass::finite;
+}
+
+// Only for finite non-zero bit patterns.
+BinaryReal binary_real(uint64_t bits) {
+  const int biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
+  const uint64_t fraction = bits & double_fraction_mask;
+  if (biased_exponent == 0) return {fraction, 1 - double_exponent_bias};
+  return {fraction | double_hidden_bit, biased_exponent - double_exponent_bias};
+}
+
+template <typename LeadingDigitsOf>
+DecimalDigits decimal_digits_of_bits(uint64_t bits, LeadingDigitsOf leading_digits_of) {
+  switch (real_class(bits)) {
+    case RealClass::zero:
+      return zero_digits();
+    case RealClass::not_finite:
+      return non_finite_digits(bits);
+    case RealClass::finite:
+      break;
+  }
+  return digits_from_leading((bits & double_sign_bit) != 0, leading_digits_of(binary_real(bits)));
+}
+
+}  // namespace
+
+double widen_exactly(float value) {
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  const uint64_t sign = uint64_t{bits >> 31} << 63;
+  const uint32_t biased_exponent = (bits >> 23) & 0xFF;
+  uint64_t fraction = bits & 0x7FFFFF;
+  uint64_t exponent;
+  if (biased_exponent == 0xFF) {
+    exponent = double_exponent_all_ones;
+  } else if (biased_exponent != 0) {
+    exponent = biased_exponent - 127 + 1023;
+  } else if (fraction == 0) {
+    exponent = 0;
+  } else {
+    // A 4-byte subnormal is a normal 8-byte real: shift its leading one into the hidden bit.
+    const int shift = std::countl_zero(fraction) - (64 - 24);
+    fraction = (fraction << shift) & 0x7FFFFF;
+    exponent = static_cast<uint64_t>(1 - 127 + 1023 - shift);
+  }
+  return std::bit_cast<double>(sign | (exponent << 52) | (fraction << 29));
+}
+
+DecimalDigits to_decimal_digits_exact(double value) {
+  return decimal_digits_of_bits(std::bit_cast<uint64_t>(value), exact_leading_digits);
+}
+
+DecimalDigits to_decimal_digits(double value) { return to_decimal_digits_exact(value); }
+
+DecimalDigits to_decimal_digits(float value) { return to_decimal_digits(widen_exactly(value)); }
+
+bool shorten_digits(DecimalDigits& digits, int n) {
+  if (digits.count <= n) return false;
+  const bool round_up = digits.digits[n] >= '5';
+  digits.count = n;
+  bool carry = false;
+  if (round_up) {
+    int i = n - 1;
+    while (i >= 0 && digits.digits[i] == '9') digits.digits[i--] = '0';
+    if (i >= 0) {
+      ++digits.digits[i];
+    } else {
+      // Every kept digit was 9 (or none was kept): the string becomes 1.
+      digits.digits[0] = '1';
+      digits.count = 1;
+      if (n > 0) ++digits.p;
+      carry = true;
+    }
+  }
+  drop_trailing_zeros(digits);
+  if (digits.count == 0) digits.minus = false;
+  return carry;
+}
+
+}  // namespace recio
