@@ -3,85 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "recio/edit/decimal_digits.h"
 #include "recio/edit/repeat_values.h"
 
 namespace recio {
-
-#if !__has_include("recio/edit/decimal_digits.cpp")
-// Until the decimal digit generator is part of the library, the real editors here take
-// their digits from this stand-in: the exact expansion that printf gives, cut to 18
-// significant digits, with the 18th rounding the 17th.
-namespace {
-DecimalDigits stand_in_digits(double value) {
-  DecimalDigits out;
-  if (std::isinf(value) || std::isnan(value)) {
-    out.finite = false;
-    out.marker = std::isinf(value) ? "1#INF" : "1#QNAN";
-    return out;
-  }
-  if (value == 0) {
-    out.count = 1;
-    out.digits[0] = '0';
-    return out;
-  }
-  char text[80];
-  std::snprintf(text, sizeof text, "%.40e", std::fabs(value));
-  char digits[18];
-  digits[0] = text[0];
-  std::copy_n(text + 2, 17, digits + 1);
-  out.minus = value < 0;
-  out.p = std::atoi(std::strchr(text, 'e') + 1) + 1;
-  out.count = max_decimal_digits;
-  std::copy_n(digits, max_decimal_digits, out.digits);
-  if (digits[17] >= '5') {
-    int i = max_decimal_digits - 1;
-    while (i >= 0 && out.digits[i] == '9') out.digits[i--] = '0';
-    if (i >= 0) {
-      ++out.digits[i];
-    } else {
-      out.digits[0] = '1';
-      out.count = 1;
-      ++out.p;
-    }
-  }
-  while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
-  return out;
-}
-}  // namespace
-
-DecimalDigits to_decimal_digits(float value) { return stand_in_digits(value); }
-DecimalDigits to_decimal_digits(double value) { return stand_in_digits(value); }
-
-bool shorten_digits(DecimalDigits& digits, int n) {
-  if (digits.count <= n) return false;
-  const bool round_up = digits.digits[n] >= '5';
-  digits.count = n;
-  bool carry = false;
-  if (round_up) {
-    int i = n - 1;
-    while (i >= 0 && digits.digits[i] == '9') digits.digits[i--] = '0';
-    if (i >= 0) {
-      ++digits.digits[i];
-    } else {
-      digits.digits[0] = '1';
-      digits.count = 1;
-      if (n > 0) ++digits.p;
-      carry = true;
-    }
-  }
-  while (digits.count > 0 && digits.digits[digits.count - 1] == '0') --digits.count;
-  if (digits.count == 0) digits.minus = false;
-  return carry;
-}
-#endif
 
 namespace {
 
