@@ -1,0 +1,328 @@
+#include "recio/edit/format_interpreter.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "recio/edit/field_editors.h"
+#include "recio/edit/repeat_values.h"
+
+namespace recio {
+namespace {
+
+constexpr int error_character_item = 6205;
+constexpr int error_real_item = 6206;
+constexpr int error_integer_item = 6207;
+constexpr int error_logical_item = 6208;
+constexpr int error_literal_in_input = 6509;
+constexpr int error_groups_too_deep = 6986;
+
+// The widest item part whose bytes A, Z, O and B show: an 8-byte real.
+constexpr int max_item_part_bytes = 8;
+
+enum class ItemClass : uint8_t { integer, logical, character, real };
+
+ItemClass item_class(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::integer1: case ItemKind::integer2: case ItemKind::integer4: return ItemClass::integer;
+    case ItemKind::logical1: case ItemKind::logical2: case ItemKind::logical4: return ItemClass::logical;
+    case ItemKind::character: return ItemClass::character;
+    default: return ItemClass::real;
+  }
+}
+
+// The error of an item that meets a descriptor it does not accept, or none.
+int item_error(ItemClass item) {
+  constexpr int by_class[] = {error_integer_item, error_logical_item, error_character_item, error_real_item};
+  return by_class[static_cast<int>(item)];
+}
+
+int parts_of(ItemKind kind) { return kind == ItemKind::complex8 || kind == ItemKind::complex16 ? 2 : 1; }
+
+// A, Z, O and B take every item; the others only their own class (G is fitted first).
+bool accepts(FormatEntryKind kind, ItemClass item) {
+  using K = FormatEntryKind;
+  if (kind == K::character || kind == K::hexadecimal || kind == K::octal || kind == K::base_two) return true;
+  switch (item) {
+    case ItemClass::integer: return kind == K::integer;
+    case ItemClass::logical: return kind == K::logical;
+    case ItemClass::character: return false;
+    case ItemClass::real: return kind >= K::fixed && kind <= K::scientific;
+  }
+  return false;
+}
+
+// G acts as Iw.m (m = d) for an integer, Lw for a logical, Aw for a character item.
+CurrentDescriptor fitted_to(CurrentDescriptor how, ItemClass item) {
+  if (how.kind != FormatEntryKind::general) return how;
+  switch (item) {
+    case ItemClass::integer: how.kind = FormatEntryKind::integer; break;
+    case ItemClass::logical: how.kind = FormatEntryKind::logical; break;
+    case ItemClass::character: how.kind = FormatEntryKind::character; how.has_w = true; break;
+    case ItemClass::real: break;
+  }
+  return how;
+}
+
+int32_t clamped(int64_t value, int64_t low, int64_t high) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, low, high));
+}
+
+void owe_blanks(RecordSink& record, int64_t n) {
+  if (n > 0) record.pending_blanks = clamped(int64_t{record.pending_blanks} + n, 0, INT_MAX);
+}
+
+// One emit_chars per field: its owed blanks and characters. A field with neither writes
+// nothing, so blanks owed before it stay owed.
+void emit_field(RecordSink& record, int64_t blanks, const char* chars, int length) {
+  if (blanks <= 0 && length <= 0) return;
+  owe_blanks(record, blanks);
+  record.emit_chars(chars, length);
+}
+
+int32_t looked_up_repeat(const FormatEntry& entry) {
+  if (!entry.has(entry_flag::repeat_is_marker)) return entry.repeat;
+  const int32_t value = repeat_value(entry.repeat);
+  if (!entry.has(entry_flag::negative_marker)) return value;
+  return value == INT_MIN ? INT_MAX : -value;
+}
+
+int32_t looked_up_w(const FormatEntry& entry) {
+  return entry.has(entry_flag::w_is_marker) ? repeat_value(entry.w) : entry.w;
+}
+
+// Tn and TLn. Inside what is written the write position moves there and owed blanks are
+// dropped; beyond it the distance is owed as blanks after the record's end.
+void move_to(RecordSink& record, int64_t target) {
+  target = std::max<int64_t>(target, 0);
+  const int length = record.record_length();
+  if (target > length) {
+    record.set_record_position(length);
+    record.pending_blanks = clamped(target - length, 0, INT_MAX);
+  } else {
+    record.set_record_position(static_cast<int>(target));
+    record.pending_blanks = 0;
+  }
+}
+
+// The write position as the format sees it: blanks owed by X and TR move it too.
+int64_t current_position(const RecordSink& record) {
+  return int64_t{record.record_position()} + record.pending_blanks;
+}
+
+DescriptorStep stop(FormatState& state, RecordSink& record) {
+  // Blanks owed by a trailing X or by tabbing are never written, unless the record stays open.
+  if (!state.keep_open) record.pending_blanks = 0;
+  return DescriptorStep::no_descriptor;
+}
+
+DescriptorStep fail(FormatState& state, int number) {
+  state.error = number;
+  return DescriptorStep::failed;
+}
+
+CurrentDescriptor descriptor_of(const FormatEntry& entry) {
+  CurrentDescriptor how;
+  how.kind = entry.kind;
+  how.w = std::max(looked_up_w(entry), 0);
+  how.d = entry.d;
+  how.e = entry.e;
+  how.has_w = entry.has(entry_flag::has_w);
+  how.exponent_letter_d = entry.has(entry_flag::exponent_letter_d);
+  return how;
+}
+
+// An element's bytes in memory order, as A, Z, O and B show them.
+struct ElementBytes {
+  unsigned char bytes[max_item_part_bytes];
+  int32_t size;
+};
+
+template <typename T>
+ElementBytes bytes_of_value(T value) {
+  static_assert(sizeof(T) <= max_item_part_bytes);
+  ElementBytes out{};
+  std::memcpy(out.bytes, &value, sizeof(T));
+  out.size = sizeof(T);
+  return out;
+}
+
+ElementBytes bytes_of(const OutputItem& item, int part) {
+  const int32_t v = item.value.integer;
+  switch (item.kind) {
+    case ItemKind::integer1: case ItemKind::logical1: return bytes_of_value(static_cast<int8_t>(v));
+    case ItemKind::integer2: case ItemKind::logical2: return bytes_of_value(static_cast<int16_t>(v));
+    case ItemKind::real4: return bytes_of_value(item.value.real4);
+    case ItemKind::real8: return bytes_of_value(item.value.real8);
+    case ItemKind::complex8: return bytes_of_value(item.value.complex8[part]);
+    case ItemKind::complex16: return bytes_of_value(item.value.complex16[part]);
+    default: return bytes_of_value(v);
+  }
+}
+
+RealDescriptor real_descriptor(FormatEntryKind kind) {
+  switch (kind) {
+    case FormatEntryKind::exponent: return RealDescriptor::exponent;
+    case FormatEntryKind::double_exponent: return RealDescriptor::double_exponent;
+    case FormatEntryKind::general: return RealDescriptor::general;
+    case FormatEntryKind::engineering: return RealDescriptor::engineering;
+    case FormatEntryKind::scientific: return RealDescriptor::scientific;
+    default: return RealDescriptor::fixed;
+  }
+}
+
+void edit_real_element(const CurrentDescriptor& how, const FormatState& state, const OutputItem& item, int part,
+                       FieldText& text) {
+  const bool letter_d = how.exponent_letter_d || how.kind == FormatEntryKind::double_exponent;
+  const RealEditing editing{real_descriptor(how.kind), how.w, how.d, how.e, state.scale_factor, state.plus_sign,
+                            letter_d ? 'D' : 'E'};
+  switch (item.kind) {
+    case ItemKind::real8: edit_real(item.value.real8, editing, text); break;
+    case ItemKind::complex8: edit_real(item.value.complex8[part], editing, text); break;
+    case ItemKind::complex16: edit_real(item.value.complex16[part], editing, text); break;
+    default: edit_real(item.value.real4, editing, text); break;
+  }
+}
+
+void write_characters(const CurrentDescriptor& how, const OutputItem& item, int part, FieldText& text,
+                      RecordSink& record) {
+  if (item.kind != ItemKind::character) {
+    const ElementBytes bytes = bytes_of(item, part);
+    edit_character(reinterpret_cast<const char*>(bytes.bytes), bytes.size, how.w, how.has_w, text);
+    emit_field(record, text.leading_blanks, text.chars, text.length);
+    return;
+  }
+  edit_character(item.text, item.text_length, how.w, how.has_w, text);
+  if (text.overflow == FieldOverflow::too_long_for_buffer) {
+    // The buffer holds only the first characters shown; they all stand in the item's text.
+    const int32_t shown = how.has_w ? std::min(item.text_length, how.w) : item.text_length;
+    emit_field(record, text.leading_blanks, item.text, shown);
+    return;
+  }
+  emit_field(record, text.leading_blanks, text.chars, text.length);
+}
+
+void write_bits(const CurrentDescriptor& how, const OutputItem& item, int part, FieldText& text,
+                RecordSink& record) {
+  const BitBase base = how.kind == FormatEntryKind::hexadecimal ? BitBase::hexadecimal
+                       : how.kind == FormatEntryKind::octal     ? BitBase::octal
+                                                                : BitBase::binary;
+  const ElementBytes bytes = bytes_of(item, part);
+  edit_bits(bytes.bytes, bytes.size, base, how.w, how.has_w, how.d, text);
+  emit_field(record, text.leading_blanks, text.chars, text.length);
+}
+
+// Edits one element (one part of a complex item) under the current descriptor and places
+// it. Returns 0, or the item's error when the descriptor does not take it.
+int write_element(const FormatState& state, const OutputItem& item, int part, FieldText& text,
+                  RecordSink& record) {
+  const ItemClass item_kind = item_class(item.kind);
+  const CurrentDescriptor how = fitted_to(state.current, item_kind);
+  if (!accepts(how.kind, item_kind)) return item_error(item_kind);
+  switch (how.kind) {
+    case FormatEntryKind::character: write_characters(how, item, part, text, record); return 0;
+    case FormatEntryKind::hexadecimal:
+    case FormatEntryKind::octal:
+    case FormatEntryKind::base_two: write_bits(how, item, part, text, record); return 0;
+    case FormatEntryKind::integer: edit_integer(item.value.integer, how.d, state.plus_sign, text); break;
+    case FormatEntryKind::logical: edit_logical(item.value.integer & 0xFF, text); break;
+    default: edit_real_element(how, state, item, part, text); break;
+  }
+  const PlacedField placed = place_field(text, how.w);
+  emit_field(record, placed.blanks, placed.chars, placed.length);
+  return 0;
+}
+
+}  // namespace
+
+DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& format, bool for_item,
+                                    RecordSink& record) {
+  if (state.remaining > 1) {
+    --state.remaining;
+    return for_item ? DescriptorStep::descriptor : stop(state, record);
+  }
+  state.remaining = 0;
+  const int32_t entry_count = static_cast<int32_t>(format.entries.size());
+  for (;;) {
+    // Every compiled format ends in an end of format or an error entry; an empty one acts
+    // as an end of format without reversion point.
+    if (state.position >= entry_count) return for_item ? DescriptorStep::no_descriptor : stop(state, record);
+    const FormatEntry& entry = format.entries[state.position++];
+    using K = FormatEntryKind;
+    switch (entry.kind) {
+      case K::literal:
+        if (record.is_input()) return fail(state, error_literal_in_input);
+        emit_field(record, 0, literal_chars(format, entry), literal_length(entry));
+        break;
+      case K::scale_factor: state.scale_factor = looked_up_repeat(entry); break;
+      case K::group_start:
+        if (state.depth == max_group_depth) return fail(state, error_groups_too_deep);
+        state.groups[state.depth++] = GroupFrame{state.position, looked_up_repeat(entry)};
+        break;
+      case K::group_end:
+        if (state.depth == 0) break;
+        if (--state.groups[state.depth - 1].passes_left > 0) {
+          state.position = state.groups[state.depth - 1].restart;
+        } else {
+          --state.depth;
+        }
+        break;
+      case K::end_of_format:
+        if (!for_item) return stop(state, record);
+        // A reverted stretch without a data edit descriptor would pass the end again and
+        // again: the item meets no descriptor.
+        if (reversion_point(entry) == no_reversion_point || !entry.has(entry_flag::stretch_has_data)) {
+          return DescriptorStep::no_descriptor;
+        }
+        record.pending_blanks = 0;
+        record.end_record();
+        state.position = reversion_point(entry);
+        state.depth = 0;
+        break;
+      case K::skip_right: owe_blanks(record, looked_up_w(entry)); break;
+      case K::tab_to_column: move_to(record, int64_t{looked_up_w(entry)} - 1); break;
+      case K::skip_left: move_to(record, current_position(record) - looked_up_w(entry)); break;
+      case K::end_record:
+        for (int32_t n = std::max(looked_up_repeat(entry), 1); n > 0; --n) {
+          record.pending_blanks = 0;
+          record.end_record();
+        }
+        break;
+      case K::stop_if_no_items:
+        if (!for_item) return stop(state, record);
+        break;
+      case K::keep_record_open:
+        if (!for_item) {
+          state.keep_open = true;
+          record.keep_record_open();
+        }
+        break;
+      case K::plus_sign_on: state.plus_sign = true; break;
+      case K::plus_sign_off: state.plus_sign = false; break;
+      case K::blank_mode: break;
+      case K::error: return fail(state, error_number(entry));
+      default:  // a data edit descriptor
+        state.current = descriptor_of(entry);
+        state.remaining = looked_up_repeat(entry);
+        return for_item ? DescriptorStep::descriptor : stop(state, record);
+    }
+  }
+}
+
+int run_formatted_write(const CompiledFormat& format, const OutputItem* items, size_t count, RecordSink& record) {
+  FormatState state;
+  FieldText text;
+  for (size_t i = 0; i < count; ++i) {
+    const OutputItem& item = items[i];
+    for (int part = 0; part < parts_of(item.kind); ++part) {
+      const DescriptorStep step = next_data_descriptor(state, format, true, record);
+      if (step == DescriptorStep::failed) return state.error;
+      if (step == DescriptorStep::no_descriptor) return item_error(item_class(item.kind));
+      if (int error = write_element(state, item, part, text, record)) return error;
+    }
+  }
+  if (next_data_descriptor(state, format, false, record) == DescriptorStep::failed) return state.error;
+  return 0;
+}
+
+}  // namespace recio

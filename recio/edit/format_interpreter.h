@@ -1,0 +1,59 @@
+#pragma once
+// Interpreting a compiled format over the items of an output statement: matching items to
+// data edit descriptors, writing literals, positioning, ending records and reverting.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "recio/edit/format_compile.h"
+#include "recio/io/output_item.h"
+#include "recio/io/record_sink.h"
+
+namespace recio {
+
+// The data edit descriptor last reached, its markers already looked up.
+struct CurrentDescriptor {
+  FormatEntryKind kind = FormatEntryKind::error;
+  int32_t w = 0;
+  int32_t d = 1;
+  int32_t e = 2;
+  bool has_w = false;
+  bool exponent_letter_d = false;
+};
+
+struct GroupFrame {
+  int32_t restart = 0;      // the entry just after the group start
+  int32_t passes_left = 0;
+};
+
+struct FormatState {
+  int32_t position = 0;  // next entry to read
+  CurrentDescriptor current;
+  int32_t remaining = 0;  // uses left of the current descriptor's repeat count
+  GroupFrame groups[max_group_depth];
+  int depth = 0;
+  int32_t scale_factor = 0;
+  bool plus_sign = false;
+  bool keep_open = false;
+  int error = 0;  // the run-time error number once a step has failed
+};
+
+enum class DescriptorStep : uint8_t {
+  descriptor,     // state.current serves the item
+  no_descriptor,  // stopped (items exhausted), or no descriptor is left for the item
+  failed,         // an entry raised state.error
+};
+
+// Reads entries from state.position on, performing literals and control entries, up to the
+// next data edit descriptor. for_item is true while an item waits for a descriptor, false
+// once the items are exhausted (interpretation then stops at the next data edit
+// descriptor, colon or end of format).
+DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& format, bool for_item,
+                                    RecordSink& record);
+
+// Writes the items under the format into the record. Returns 0, or the run-time error
+// number that interpretation met; what came before it has taken effect on the record.
+// The caller raises the error and ends the last record.
+int run_formatted_write(const CompiledFormat& format, const OutputItem* items, size_t count, RecordSink& record);
+
+}  // namespace recio
