@@ -1,7 +1,8 @@
 #include "recio/edit/decimal_digits.h"
 
 #include <bit>
-#include <cstring>
+
+#include "recio/edit/powers_of_ten_table.h"
 
 namespace recio {
 namespace {
@@ -170,6 +171,74 @@ LeadingDigits exact_leading_digits(BinaryReal real) {
   return exact_fraction_leading_digits(real.mantissa, -real.exponent);
 }
 
+// ---- Fast path: one multiplication by a 128-bit power of ten.
+//
+// With d = floor(log10 v) and k = 17 - d, x = v * 10^k lies in [10^17, 2 * 10^18) and its
+// integer part holds the 18 leading digits (19 when x >= 10^18). The table holds 10^k
+// rounded down to 128 bits, so the product m * T falls short of the exact one by less
+// than m units; when that shortfall could cross an integer the exact path decides.
+
+using uint128 = unsigned __int128;
+
+// Powers of ten up to 10^55 (5^55 < 2^128) are held without rounding.
+constexpr int largest_exact_power_of_ten = 55;
+constexpr uint64_t two_times_ten_to_18 = 2000000000000000000ull;
+
+// floor(log10(2^b)) for |b| <= 1650: 78913 / 2^18 is just below log10 2.
+int floor_log10_of_power_of_two(int b) { return (b * 78913) >> 18; }
+
+const PowerOfTen& power_of_ten_entry(int k) {
+  return powers_of_ten_table[k - smallest_power_of_ten];
+}
+
+// The 192-bit product m * (high * 2^64 + low), as three 64-bit words, most significant first.
+struct Product192 {
+  uint64_t top;
+  uint64_t middle;
+  uint64_t bottom;
+};
+
+Product192 multiply(uint64_t m, const PowerOfTen& power) {
+  const uint128 low_product = static_cast<uint128>(m) * power.low;
+  const uint128 high_product = static_cast<uint128>(m) * power.high;
+  const uint128 middle = (low_product >> 64) + static_cast<uint64_t>(high_product);
+  return {static_cast<uint64_t>((high_product >> 64) + (middle >> 64)),
+          static_cast<uint64_t>(middle), static_cast<uint64_t>(low_product)};
+}
+
+// Returns false when the fast path cannot decide the digits.
+bool fast_leading_digits(BinaryReal real, LeadingDigits& leading) {
+  const int b = real.exponent + 63 - std::countl_zero(real.mantissa);
+  const int d = floor_log10_of_power_of_two(b);
+  const int k = 17 - d;
+  const PowerOfTen& power = power_of_ten_entry(k);
+  // x = m * T * 2^-shift; shift lies in [66, 125] for every finite real.
+  const int shift = -(real.exponent + power.binary_exponent);
+  if (shift < 66 || shift > 125) return false;
+  const Product192 product = multiply(real.mantissa, power);
+  const uint128 upper = (static_cast<uint128>(product.top) << 64) | product.middle;
+  const int upper_shift = shift - 64;
+  const uint128 upper_fraction = upper & ((static_cast<uint128>(1) << upper_shift) - 1);
+  const uint128 fraction = (upper_fraction << 64) | product.bottom;
+  const uint128 integer_part = upper >> upper_shift;
+  const bool exact_power = k >= 0 && k <= largest_exact_power_of_ten;
+  if (!exact_power && fraction + real.mantissa > (static_cast<uint128>(1) << shift)) return false;
+  if (integer_part < ten_to_17 || integer_part >= two_times_ten_to_18) return false;
+  const uint64_t x = static_cast<uint64_t>(integer_part);
+  if (x >= ten_to_17 * 10) {
+    leading = {x / 10, d + 2};
+  } else {
+    leading = {x, d + 1};
+  }
+  return true;
+}
+
+LeadingDigits leading_digits(BinaryReal real) {
+  LeadingDigits leading;
+  if (fast_leading_digits(real, leading)) return leading;
+  return exact_leading_digits(real);
+}
+
 // ---- Shared: from the 18 leading digits to the kept 17.
 
 void drop_trailing_zeros(DecimalDigits& digits) {
@@ -275,7 +344,9 @@ DecimalDigits to_decimal_digits_exact(double value) {
   return decimal_digits_of_bits(std::bit_cast<uint64_t>(value), exact_leading_digits);
 }
 
-DecimalDigits to_decimal_digits(double value) { return to_decimal_digits_exact(value); }
+DecimalDigits to_decimal_digits(double value) {
+  return decimal_digits_of_bits(std::bit_cast<uint64_t>(value), leading_digits);
+}
 
 DecimalDigits to_decimal_digits(float value) { return to_decimal_digits(widen_exactly(value)); }
 
