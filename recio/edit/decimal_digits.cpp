@@ -1,6 +1,7 @@
 #include "recio/edit/decimal_digits.h"
 
 #include <bit>
+#include <cstring>
 
 #include "recio/edit/powers_of_ten_table.h"
 
@@ -245,6 +246,23 @@ void drop_trailing_zeros(DecimalDigits& digits) {
   while (digits.count > 0 && digits.digits[digits.count - 1] == '0') --digits.count;
 }
 
+static_assert(std::endian::native == std::endian::little, "digit bytes are stored in order");
+
+// value < 10^8 as eight digit values, one per byte, the first digit in the highest byte:
+// each step splits every lane in two by a multiplication that stands for a division
+// (by 10^4, 10^2, 10), exact for all values below 10^8.
+uint64_t eight_digit_values(uint64_t value) {
+  const uint64_t halves = value + (0x100000000 - 10000) * ((value * 0x68DB8BB) >> 40);
+  const uint64_t quarters = halves + (0x10000 - 100) * (((halves * 0x147B) >> 19) & 0x7F0000007F);
+  return quarters + (0x100 - 10) * (((quarters * 0x67) >> 10) & 0xF000F000F000F);
+}
+
+// value < 10^8, written with leading zeros.
+void write_eight_digits(uint64_t value, char* out) {
+  const uint64_t text = __builtin_bswap64(eight_digit_values(value) + 0x3030303030303030);
+  std::memcpy(out, &text, sizeof text);
+}
+
 DecimalDigits digits_from_leading(bool minus, LeadingDigits leading) {
   uint64_t kept = leading.digits / 10;
   int p = leading.p;
@@ -257,10 +275,12 @@ DecimalDigits digits_from_leading(bool minus, LeadingDigits leading) {
   result.minus = minus;
   result.p = p;
   result.count = max_decimal_digits;
-  for (int i = max_decimal_digits - 1; i >= 0; --i) {
-    result.digits[i] = static_cast<char>('0' + kept % 10);
-    kept /= 10;
-  }
+  // 17 digits: one, then two groups of eight.
+  constexpr uint64_t ten_to_8 = 100000000;
+  const uint64_t rest = kept % ten_to_16;
+  result.digits[0] = static_cast<char>('0' + kept / ten_to_16);
+  write_eight_digits(rest / ten_to_8, result.digits + 1);
+  write_eight_digits(rest % ten_to_8, result.digits + 9);
   drop_trailing_zeros(result);
   return result;
 }
