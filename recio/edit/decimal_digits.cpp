@@ -207,11 +207,42 @@ Product192 multiply(uint64_t m, const PowerOfTen& power) {
           static_cast<uint64_t>(middle), static_cast<uint64_t>(low_product)};
 }
 
-// Returns false when the fast path cannot decide the digits.
-bool fast_leading_digits(BinaryReal real, LeadingDigits& leading) {
-  const int b = real.exponent + 63 - std::countl_zero(real.mantissa);
-  const int d = floor_log10_of_power_of_two(b);
-  const int k = 17 - d;
+// 5^22 is the largest power of five below 2^53: a mantissa can hold no higher one.
+constexpr int largest_power_of_five_in_mantissa = 22;
+
+constexpr auto powers_of_five = [] {
+  struct {
+    uint64_t values[largest_power_of_five_in_mantissa + 1];
+  } table{};
+  table.values[0] = 1;
+  for (int i = 1; i <= largest_power_of_five_in_mantissa; ++i) {
+    table.values[i] = table.values[i - 1] * 5;
+  }
+  return table;
+}();
+
+// floor(x) for a value that is a whole multiple of 10^-k (k < 0), by exact shifts; such an
+// x is an integer that the rounded-down power would put just below itself. Returns false
+// when the value is no such multiple.
+bool floor_of_exact_multiple(BinaryReal real, int k, uint64_t& x) {
+  const int j = -k;
+  if (j > largest_power_of_five_in_mantissa) return false;
+  const uint64_t power_of_five = powers_of_five.values[j];
+  if (real.mantissa % power_of_five != 0) return false;
+  const uint64_t quotient = real.mantissa / power_of_five;
+  const int shift = real.exponent - j;  // x = quotient * 2^shift
+  if (shift >= 0) {
+    if (shift >= std::countl_zero(quotient)) return false;  // cannot happen for x < 2^61
+    x = quotient << shift;
+  } else {
+    x = -shift < 64 ? quotient >> -shift : 0;
+  }
+  return true;
+}
+
+// floor(x) from the product with the table's power; false when the rounding of the power
+// leaves it undecided.
+bool floor_by_product(BinaryReal real, int k, uint64_t& x) {
   const PowerOfTen& power = power_of_ten_entry(k);
   // x = m * T * 2^-shift; shift lies in [66, 125] for every finite real.
   const int shift = -(real.exponent + power.binary_exponent);
@@ -224,8 +255,21 @@ bool fast_leading_digits(BinaryReal real, LeadingDigits& leading) {
   const uint128 integer_part = upper >> upper_shift;
   const bool exact_power = k >= 0 && k <= largest_exact_power_of_ten;
   if (!exact_power && fraction + real.mantissa > (static_cast<uint128>(1) << shift)) return false;
-  if (integer_part < ten_to_17 || integer_part >= two_times_ten_to_18) return false;
-  const uint64_t x = static_cast<uint64_t>(integer_part);
+  if (integer_part >= two_times_ten_to_18) return false;
+  x = static_cast<uint64_t>(integer_part);
+  return true;
+}
+
+// Returns false when the fast path cannot decide the digits.
+bool fast_leading_digits(BinaryReal real, LeadingDigits& leading) {
+  const int b = real.exponent + 63 - std::countl_zero(real.mantissa);
+  const int d = floor_log10_of_power_of_two(b);
+  const int k = 17 - d;
+  uint64_t x = 0;
+  if (!(k < 0 && floor_of_exact_multiple(real, k, x)) && !floor_by_product(real, k, x)) {
+    return false;
+  }
+  if (x < ten_to_17 || x >= two_times_ten_to_18) return false;
   if (x >= ten_to_17 * 10) {
     leading = {x / 10, d + 2};
   } else {
