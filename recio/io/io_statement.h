@@ -61,6 +61,9 @@ struct IoStatement final : RecordSink {
 
   OutputRecord record;
   bool keep_open = false;
+  // A formatted statement on a file with first-character control: its first character
+  // written is taken as the control character.
+  bool control_character_due = false;
 
   // RecordSink.
   void emit_chars(const char* text, int n) override;
