@@ -18,17 +18,20 @@ namespace recio {
 
 // ---- The current output record ----
 
-void OutputRecord::reserve(int size) {
-  if (static_cast<size_t>(size) > chars_.size()) chars_.resize(std::max(static_cast<size_t>(size), chars_.size() * 2));
+void OutputRecord::reserve(size_t size) {
+  if (size > chars_.size()) chars_.resize(std::max(size, chars_.size() * 2));
 }
 
-void OutputRecord::write(int pending_blanks, const char* text, int n) {
-  reserve(position_ + pending_blanks + n);
+bool OutputRecord::write(int pending_blanks, const char* text, int n) {
+  const int64_t end = int64_t{position_} + pending_blanks + n;
+  if (end > max_record_length) return false;
+  reserve(static_cast<size_t>(end));
   char* at = chars_.data() + position_;
   std::memset(at, ' ', static_cast<size_t>(pending_blanks));
   if (n > 0) std::memcpy(at + pending_blanks, text, static_cast<size_t>(n));
   position_ += pending_blanks + n;
   length_ = std::max(length_, position_);
+  return true;
 }
 
 // ---- The statements in progress ----
@@ -276,9 +279,9 @@ void IoStatement::emit_chars(const char* text, int n) {
       --n;
     }
     std::string_view before = file_control_sequence(control);
-    record.write(0, before.data(), static_cast<int>(before.size()));
+    if (!record.write(0, before.data(), static_cast<int>(before.size()))) fail(6423);
   }
-  record.write(pending_blanks, text, n);
+  if (!record.write(pending_blanks, text, n)) fail(6423);
   pending_blanks = 0;
 }
 
