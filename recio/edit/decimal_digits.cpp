@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "recio/edit/powers_of_ten_table.h"
+
 namespace recio {
 namespace {
 
@@ -170,10 +172,139 @@ LeadingDigits exact_leading_digits(BinaryReal real) {
   return exact_fraction_leading_digits(real.mantissa, -real.exponent);
 }
 
+// ---- Fast path: one multiplication by a 128-bit power of ten.
+//
+// With d = floor(log10 v) and k = 17 - d, x = v * 10^k lies in [10^17, 2 * 10^18) and its
+// integer part holds the 18 leading digits (19 when x >= 10^18). The table holds 10^k
+// rounded down to 128 bits, so the product m * T falls short of the exact one by less
+// than m units; when that shortfall could cross an integer the exact path decides.
+
+using uint128 = unsigned __int128;
+
+// Powers of ten up to 10^55 (5^55 < 2^128) are held without rounding.
+constexpr int largest_exact_power_of_ten = 55;
+constexpr uint64_t two_times_ten_to_18 = 2000000000000000000ull;
+
+// floor(log10(2^b)) for |b| <= 1650: 78913 / 2^18 is just below log10 2.
+int floor_log10_of_power_of_two(int b) { return (b * 78913) >> 18; }
+
+const PowerOfTen& power_of_ten_entry(int k) {
+  return powers_of_ten_table[k - smallest_power_of_ten];
+}
+
+// The 192-bit product m * (high * 2^64 + low), as three 64-bit words, most significant first.
+struct Product192 {
+  uint64_t top;
+  uint64_t middle;
+  uint64_t bottom;
+};
+
+Product192 multiply(uint64_t m, const PowerOfTen& power) {
+  const uint128 low_product = static_cast<uint128>(m) * power.low;
+  const uint128 high_product = static_cast<uint128>(m) * power.high;
+  const uint128 middle = (low_product >> 64) + static_cast<uint64_t>(high_product);
+  return {static_cast<uint64_t>((high_product >> 64) + (middle >> 64)),
+          static_cast<uint64_t>(middle), static_cast<uint64_t>(low_product)};
+}
+
+// 5^22 is the largest power of five below 2^53: a mantissa can hold no higher one.
+constexpr int largest_power_of_five_in_mantissa = 22;
+
+constexpr auto powers_of_five = [] {
+  struct {
+    uint64_t values[largest_power_of_five_in_mantissa + 1];
+  } table{};
+  table.values[0] = 1;
+  for (int i = 1; i <= largest_power_of_five_in_mantissa; ++i) {
+    table.values[i] = table.values[i - 1] * 5;
+  }
+  return table;
+}();
+
+// floor(x) for a value that is a whole multiple of 10^-k (k < 0), by exact shifts; such an
+// x is an integer that the rounded-down power would put just below itself. Returns false
+// when the value is no such multiple.
+bool floor_of_exact_multiple(BinaryReal real, int k, uint64_t& x) {
+  const int j = -k;
+  if (j > largest_power_of_five_in_mantissa) return false;
+  const uint64_t power_of_five = powers_of_five.values[j];
+  if (real.mantissa % power_of_five != 0) return false;
+  const uint64_t quotient = real.mantissa / power_of_five;
+  const int shift = real.exponent - j;  // x = quotient * 2^shift
+  if (shift >= 0) {
+    if (shift >= std::countl_zero(quotient)) return false;  // cannot happen for x < 2^61
+    x = quotient << shift;
+  } else {
+    x = -shift < 64 ? quotient >> -shift : 0;
+  }
+  return true;
+}
+
+// floor(x) from the product with the table's power; false when the rounding of the power
+// leaves it undecided.
+bool floor_by_product(BinaryReal real, int k, uint64_t& x) {
+  const PowerOfTen& power = power_of_ten_entry(k);
+  // x = m * T * 2^-shift; shift lies in [66, 125] for every finite real.
+  const int shift = -(real.exponent + power.binary_exponent);
+  if (shift < 66 || shift > 125) return false;
+  const Product192 product = multiply(real.mantissa, power);
+  const uint128 upper = (static_cast<uint128>(product.top) << 64) | product.middle;
+  const int upper_shift = shift - 64;
+  const uint128 upper_fraction = upper & ((static_cast<uint128>(1) << upper_shift) - 1);
+  const uint128 fraction = (upper_fraction << 64) | product.bottom;
+  const uint128 integer_part = upper >> upper_shift;
+  const bool exact_power = k >= 0 && k <= largest_exact_power_of_ten;
+  if (!exact_power && fraction + real.mantissa > (static_cast<uint128>(1) << shift)) return false;
+  if (integer_part >= two_times_ten_to_18) return false;
+  x = static_cast<uint64_t>(integer_part);
+  return true;
+}
+
+// Returns false when the fast path cannot decide the digits.
+bool fast_leading_digits(BinaryReal real, LeadingDigits& leading) {
+  const int b = real.exponent + 63 - std::countl_zero(real.mantissa);
+  const int d = floor_log10_of_power_of_two(b);
+  const int k = 17 - d;
+  uint64_t x = 0;
+  if (!(k < 0 && floor_of_exact_multiple(real, k, x)) && !floor_by_product(real, k, x)) {
+    return false;
+  }
+  if (x < ten_to_17 || x >= two_times_ten_to_18) return false;
+  if (x >= ten_to_17 * 10) {
+    leading = {x / 10, d + 2};
+  } else {
+    leading = {x, d + 1};
+  }
+  return true;
+}
+
+LeadingDigits leading_digits(BinaryReal real) {
+  LeadingDigits leading;
+  if (fast_leading_digits(real, leading)) return leading;
+  return exact_leading_digits(real);
+}
+
 // ---- Shared: from the 18 leading digits to the kept 17.
 
 void drop_trailing_zeros(DecimalDigits& digits) {
   while (digits.count > 0 && digits.digits[digits.count - 1] == '0') --digits.count;
+}
+
+static_assert(std::endian::native == std::endian::little, "digit bytes are stored in order");
+
+// value < 10^8 as eight digit values, one per byte, the first digit in the highest byte:
+// each step splits every lane in two by a multiplication that stands for a division
+// (by 10^4, 10^2, 10), exact for all values below 10^8.
+uint64_t eight_digit_values(uint64_t value) {
+  const uint64_t halves = value + (0x100000000 - 10000) * ((value * 0x68DB8BB) >> 40);
+  const uint64_t quarters = halves + (0x10000 - 100) * (((halves * 0x147B) >> 19) & 0x7F0000007F);
+  return quarters + (0x100 - 10) * (((quarters * 0x67) >> 10) & 0xF000F000F000F);
+}
+
+// value < 10^8, written with leading zeros.
+void write_eight_digits(uint64_t value, char* out) {
+  const uint64_t text = __builtin_bswap64(eight_digit_values(value) + 0x3030303030303030);
+  std::memcpy(out, &text, sizeof text);
 }
 
 DecimalDigits digits_from_leading(bool minus, LeadingDigits leading) {
@@ -188,10 +319,12 @@ DecimalDigits digits_from_leading(bool minus, LeadingDigits leading) {
   result.minus = minus;
   result.p = p;
   result.count = max_decimal_digits;
-  for (int i = max_decimal_digits - 1; i >= 0; --i) {
-    result.digits[i] = static_cast<char>('0' + kept % 10);
-    kept /= 10;
-  }
+  // 17 digits: one, then two groups of eight.
+  constexpr uint64_t ten_to_8 = 100000000;
+  const uint64_t rest = kept % ten_to_16;
+  result.digits[0] = static_cast<char>('0' + kept / ten_to_16);
+  write_eight_digits(rest / ten_to_8, result.digits + 1);
+  write_eight_digits(rest % ten_to_8, result.digits + 9);
   drop_trailing_zeros(result);
   return result;
 }
@@ -275,7 +408,9 @@ DecimalDigits to_decimal_digits_exact(double value) {
   return decimal_digits_of_bits(std::bit_cast<uint64_t>(value), exact_leading_digits);
 }
 
-DecimalDigits to_decimal_digits(double value) { return to_decimal_digits_exact(value); }
+DecimalDigits to_decimal_digits(double value) {
+  return decimal_digits_of_bits(std::bit_cast<uint64_t>(value), leading_digits);
+}
 
 DecimalDigits to_decimal_digits(float value) { return to_decimal_digits(widen_exactly(value)); }
 

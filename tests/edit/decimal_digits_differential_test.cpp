@@ -115,7 +115,7 @@ std::vector<uint64_t> double_neighbourhood(uint64_t bits, int reach) {
   return result;
 }
 
-TEST(DecimalDigitsDifferential, EightByteBoundariesPowersOfTwoAndTen) {
+TEST(DecimalDigitsDifferential, EightByteBoundariesSubnormalsPowersOfTwoAndTen) {
   EXPECT_DOUBLE_DIGITS(0.0);
   EXPECT_DOUBLE_DIGITS(-0.0);
   const uint64_t boundaries[] = {1, 2, 3, 0x000FFFFFFFFFFFFF, 0x0010000000000000,
@@ -137,6 +137,10 @@ TEST(DecimalDigitsDifferential, EightByteBoundariesPowersOfTwoAndTen) {
     for (const uint64_t bits : double_neighbourhood(std::bit_cast<uint64_t>(power), 2)) {
       EXPECT_DOUBLE_DIGITS(double_of_bits(bits));
     }
+  }
+  std::mt19937_64 random(3);
+  for (int i = 0; i < 20000; ++i) {
+    EXPECT_DOUBLE_DIGITS(double_of_bits(random() & 0x800FFFFFFFFFFFFF));  // subnormals
   }
   // Integers: exact in binary and short in decimal.
   for (uint64_t n = 1; n < 100000; n = n * 3 + 1) EXPECT_DOUBLE_DIGITS(static_cast<double>(n));
@@ -168,11 +172,16 @@ TEST(DecimalDigitsDifferential, EightByteTiesAndCarriesThroughNines) {
   EXPECT_GT(fours_and_fives, 1000);
 }
 
-TEST(DecimalDigitsDifferential, FourByteBoundariesPowersOfTwoAndTen) {
+TEST(DecimalDigitsDifferential, FourByteBoundariesSubnormalsPowersOfTwoAndTen) {
   for (const uint32_t bits : {0x00000001u, 0x00000002u, 0x007FFFFFu, 0x00800000u, 0x00800001u,
                               largest_finite_float_bits, largest_finite_float_bits - 1}) {
     EXPECT_FLOAT_DIGITS(float_of_bits(bits));
     EXPECT_FLOAT_DIGITS(-float_of_bits(bits));
+  }
+  std::mt19937 random(5);
+  for (int i = 0; i < 20000; ++i) {
+    const uint32_t bits = static_cast<uint32_t>(random()) & 0x807FFFFF;  // subnormals
+    if ((bits & 0x7FFFFFFF) != 0) EXPECT_FLOAT_DIGITS(float_of_bits(bits));
   }
   for (int exponent = -149; exponent <= 127; ++exponent) {
     const uint32_t bits = std::bit_cast<uint32_t>(std::ldexp(1.0f, exponent));

@@ -103,3 +103,54 @@ TEST_F(ConsoleRecords, output_statement_without_items_gives_an_empty_line) {
 
 }  // namespace
 }  // namespace recio
+
+namespace recio {
+namespace {
+
+// An output statement begun while another one captures its items (a function called for an
+// item prints too) is written first; the outer statement goes on when it ends.
+TEST_F(ConsoleRecords, nested_output_statement_is_written_before_the_outer_one) {
+  begin_write(default_output_unit, nullptr, 0, nullptr, 0, 0);
+  put_text("outer", 5);
+  begin_write(default_output_unit, nullptr, 0, nullptr, 0, 0);
+  put_text("inner", 5);
+  end_statement();
+  put_text("!", 1);
+  end_statement();
+  EXPECT_EQ(shown(), "inner\r\nouter!");
+}
+
+TEST_F(ConsoleRecords, unit_designator_out_of_range_is_refused) {
+  EXPECT_EQ(begin_write(40000, nullptr, 0, nullptr, 0, write_error_return), 6314);
+  EXPECT_EQ(put_integer(1), 6314);
+  EXPECT_EQ(end_statement(), 6314);
+  // Unit * of an input statement is not a unit of an output statement.
+  EXPECT_EQ(begin_write(default_input_unit, nullptr, 0, nullptr, 0, write_error_return), 6314);
+  end_statement();
+  EXPECT_EQ(shown(), "");
+}
+
+TEST_F(ConsoleRecords, advance_and_size_are_checked) {
+  EXPECT_EQ(begin_write(default_output_unit, nullptr, 0, "yes  ", 5, write_error_return), 0);
+  end_statement();
+  EXPECT_EQ(begin_write(default_output_unit, nullptr, 0, "YESS", 4, write_error_return), 6999);
+  end_statement();
+  int32_t size = 5;
+  EXPECT_EQ(begin_read(default_input_unit, nullptr, 0, "YES", 3, &size, read_error_return), 6800);
+  end_statement();
+}
+
+}  // namespace
+}  // namespace recio
+
+namespace recio {
+namespace {
+
+TEST_F(ConsoleRecords, record_beyond_the_longest_a_unit_takes_is_refused) {
+  EXPECT_EQ(begin_write(default_output_unit, "(2000000000X,'a')", -1, nullptr, 0, write_error_return), 0);
+  EXPECT_EQ(end_statement(), 6423);
+  EXPECT_EQ(shown(), "");
+}
+
+}  // namespace
+}  // namespace recio

@@ -1,0 +1,126 @@
+// Digit generation and list-directed texts on values like those the programs print.
+
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "recio/edit/decimal_digits.h"
+#include "recio/edit/list_fields.h"
+
+namespace {
+
+constexpr int value_count = 1024;
+
+// Results of small computations: a mix of magnitudes around 1e-3 to 1e6, some integers.
+template <typename Real>
+std::vector<Real> realistic_values() {
+  std::mt19937_64 random(42);
+  std::uniform_real_distribution<double> exponent(-3.0, 6.0);
+  std::vector<Real> values;
+  for (int i = 0; i < value_count; ++i) {
+    double value = std::pow(10.0, exponent(random));
+    if (i % 4 == 0) value = static_cast<double>(static_cast<int64_t>(value));
+    if (i % 3 == 0) value = -value;
+    values.push_back(static_cast<Real>(value));
+  }
+  return values;
+}
+
+template <typename Real>
+std::vector<Real> random_bit_patterns() {
+  std::mt19937_64 random(43);
+  std::vector<Real> values;
+  while (values.size() < value_count) {
+    Real value;
+    if constexpr (sizeof(Real) == 4) {
+      value = std::bit_cast<float>(static_cast<uint32_t>(random()));
+    } else {
+      value = std::bit_cast<double>(random());
+    }
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  return values;
+}
+
+template <typename Real>
+void run_to_decimal_digits(benchmark::State& state, const std::vector<Real>& values) {
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(recio::to_decimal_digits(values[i]));
+    i = (i + 1) % values.size();
+  }
+}
+
+void BM_ToDecimalDigitsFloat(benchmark::State& state) {
+  run_to_decimal_digits(state, realistic_values<float>());
+}
+void BM_ToDecimalDigitsDouble(benchmark::State& state) {
+  run_to_decimal_digits(state, realistic_values<double>());
+}
+void BM_ToDecimalDigitsFloatRandomBits(benchmark::State& state) {
+  run_to_decimal_digits(state, random_bit_patterns<float>());
+}
+void BM_ToDecimalDigitsDoubleRandomBits(benchmark::State& state) {
+  run_to_decimal_digits(state, random_bit_patterns<double>());
+}
+
+void BM_ToDecimalDigitsExactFloat(benchmark::State& state) {
+  const std::vector<float> values = realistic_values<float>();
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(recio::to_decimal_digits_exact(recio::widen_exactly(values[i])));
+    i = (i + 1) % values.size();
+  }
+}
+
+void BM_ListRealTextFloat(benchmark::State& state) {
+  const std::vector<float> values = realistic_values<float>();
+  char out[recio::list_field_capacity];
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(recio::list_real_text(values[i], out));
+    benchmark::ClobberMemory();
+    i = (i + 1) % values.size();
+  }
+}
+
+void BM_ListRealTextDouble(benchmark::State& state) {
+  const std::vector<double> values = realistic_values<double>();
+  char out[recio::list_field_capacity];
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(recio::list_real_text(values[i], out));
+    benchmark::ClobberMemory();
+    i = (i + 1) % values.size();
+  }
+}
+
+void BM_ListIntegerText(benchmark::State& state) {
+  std::mt19937 random(44);
+  std::vector<int32_t> values;
+  for (int i = 0; i < value_count; ++i) {
+    values.push_back(static_cast<int32_t>(random()) >> (random() % 31));
+  }
+  char out[recio::list_field_capacity];
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(recio::list_integer_text(values[i], out));
+    benchmark::ClobberMemory();
+    i = (i + 1) % values.size();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ToDecimalDigitsFloat);
+BENCHMARK(BM_ToDecimalDigitsDouble);
+BENCHMARK(BM_ToDecimalDigitsFloatRandomBits);
+BENCHMARK(BM_ToDecimalDigitsDoubleRandomBits);
+BENCHMARK(BM_ToDecimalDigitsExactFloat);
+BENCHMARK(BM_ListRealTextFloat);
+BENCHMARK(BM_ListRealTextDouble);
+BENCHMARK(BM_ListIntegerText);

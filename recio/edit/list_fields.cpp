@@ -1,0 +1,109 @@
+#include "recio/edit/list_fields.h"
+
+#include "recio/edit/decimal_digits.h"
+
+namespace recio {
+namespace {
+
+// Real-editing parameters of the list-directed form.
+struct ListRealForm {
+  int w;                    // field width
+  int d;                    // digits after the point
+  int e;                    // exponent digits
+  int significant_digits;   // digits kept at most
+};
+
+constexpr ListRealForm four_byte_form{15, 6, 2, 7};
+constexpr ListRealForm eight_byte_form{24, 15, 3, 16};
+
+constexpr int integer_digit_capacity = 10;  // 2147483648
+
+// The i-th digit of the string (0-based), 0 beyond its end.
+char digit_at(const DecimalDigits& digits, int i) {
+  return i < digits.count ? digits.digits[i] : '0';
+}
+
+int marker_text(const char* marker, const ListRealForm& form, char* out) {
+  int length = 0;
+  while (marker[length] != '\0') {
+    out[length] = marker[length];
+    ++length;
+  }
+  while (length < form.w - 2) out[length++] = '.';
+  return length;
+}
+
+bool is_fixed_form(int p, const ListRealForm& form) { return p > 0 && p < form.w - form.d - 1; }
+
+int digits_kept(int p, bool fixed, const ListRealForm& form) {
+  const int wanted = fixed ? p + form.d : form.d + 1;
+  return wanted < form.significant_digits ? wanted : form.significant_digits;
+}
+
+int fixed_text(const DecimalDigits& digits, const ListRealForm& form, char* out) {
+  int length = 0;
+  if (digits.minus) out[length++] = '-';
+  int next = 0;
+  for (; next < digits.p; ++next) out[length++] = digit_at(digits, next);
+  out[length++] = '.';
+  for (int i = 0; i < form.d; ++i) out[length++] = digit_at(digits, next++);
+  return length;
+}
+
+int exponent_text(const DecimalDigits& digits, bool zero, const ListRealForm& form, char* out) {
+  int length = 0;
+  if (digits.minus) out[length++] = '-';
+  out[length++] = digit_at(digits, 0);
+  out[length++] = '.';
+  for (int i = 1; i <= form.d; ++i) out[length++] = digit_at(digits, i);
+  const int exponent = zero ? 0 : digits.p - 1;
+  out[length++] = 'E';
+  out[length++] = exponent < 0 ? '-' : '+';
+  // Every finite exponent of the kind fits in e digits (at most 38 and 324 in magnitude).
+  int magnitude = exponent < 0 ? -exponent : exponent;
+  for (int i = form.e - 1; i >= 0; --i) {
+    out[length + i] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  return length + form.e;
+}
+
+int real_text(DecimalDigits digits, const ListRealForm& form, char* out) {
+  if (!digits.finite) return marker_text(digits.marker, form, out);
+  const bool zero = digits.digits[0] == '0';
+  // The form is chosen on the unshortened digits and kept when a carry raises p.
+  const bool fixed = is_fixed_form(digits.p, form);
+  shorten_digits(digits, digits_kept(digits.p, fixed, form));
+  return fixed ? fixed_text(digits, form, out) : exponent_text(digits, zero, form, out);
+}
+
+}  // namespace
+
+int list_integer_text(int32_t value, char* out) {
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  char reversed[integer_digit_capacity];
+  int count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  int length = 0;
+  if (value < 0) out[length++] = '-';
+  while (count > 0) out[length++] = reversed[--count];
+  return length;
+}
+
+int list_real_text(float value, char* out) {
+  return real_text(to_decimal_digits(value), four_byte_form, out);
+}
+
+int list_real_text(double value, char* out) {
+  return real_text(to_decimal_digits(value), eight_byte_form, out);
+}
+
+int list_logical_text(int32_t value, char* out) {
+  out[0] = (value & 0xFF) != 0 ? 'T' : 'F';
+  return 1;
+}
+
+}  // namespace recio
