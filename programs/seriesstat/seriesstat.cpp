@@ -17,7 +17,8 @@ using namespace recio;
 constexpr int32_t series_length = 50;
 using Series = Array<float, series_length>;
 
-constexpr const char range_prompt[] = "za promenljivu n uneti minimalnu i maksimalnu vrednost, i porast";
+constexpr const char range_prompt[] =
+    "za promenljivu n uneti minimalnu i maksimalnu vrednost, i porast";
 constexpr const char mean_text[] = "srednja vrednost elemenata niza je ";
 constexpr const char squares_text[] = "suma kvadrata odstupanja od srednje vrednosti je ";
 constexpr const char ratio_text[] = "odnos sume prvih i poslednjih 10 clanova je ";
@@ -110,13 +111,15 @@ void compute_squares_sum(Series& values, float& centre, Series& deviations, floa
   for (k = 1; k <= series_length; ++k) {
     deviations(k) = static_cast<float>(static_cast<double>(centre) - values(k));
   }
-  for (k = 1; k <= series_length; ++k) deviations(k) = static_cast<float>(real_power(deviations(k), 2.0));
+  for (k = 1; k <= series_length; ++k)
+    deviations(k) = static_cast<float>(real_power(deviations(k), 2.0));
   result = 0.0f;
-  for (k = 1; k <= series_length; ++k) result = static_cast<float>(static_cast<double>(result) + deviations(k));
+  for (k = 1; k <= series_length; ++k)
+    result = static_cast<float>(static_cast<double>(result) + deviations(k));
 }
 
 // Elements from..to added in index order into a sum that starts at 0.0.
-void sum_range(Series& values, int32_t from, int32_t to, float& result) {
+void sum_range(Series& values, const int32_t& from, const int32_t& to, float& result) {
   static int32_t k;
   result = 0.0f;
   for (k = from; k <= to; ++k) result = static_cast<float>(static_cast<double>(result) + values(k));
