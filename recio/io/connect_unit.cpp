@@ -341,6 +341,8 @@ Unit connected_device(const Device& device, UnitKind kind, const OpenRequest& re
 
 Unit& connect_unit(int32_t number, const OpenRequest& request) {
   const std::string& name = request.file_name;
+  // The operating system would see a name with a NUL byte as a shorter name: another file.
+  if (name.find('\0') != std::string::npos) fail(6412, name);
   Target target;
   target.device = device_named(name);
   if (target.device == nullptr && !name.empty()) target.identity = platform::identity_of_path(name.c_str());
