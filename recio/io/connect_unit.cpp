@@ -82,12 +82,11 @@ struct ErrnoNumber {
   int32_t number;
 };
 
-constexpr std::array<ErrnoNumber, 9> open_failures{{
+constexpr std::array<ErrnoNumber, 8> open_failures{{
     {ENOENT, 6416},
     {EACCES, 6414}, {EPERM, 6414}, {EROFS, 6414}, {ETXTBSY, 6414},
     {EEXIST, 6415},
     {EMFILE, 6417}, {ENFILE, 6417},
-    {ENODEV, 6416},
 }};
 
 // The number an open that failed with the error is reported with; every cause not named is
@@ -220,6 +219,12 @@ bool try_open(OpenedFile& file, OpenStatus status, FileAccess access, ShareMode 
   auto& calls = platform::system_calls();
   int descriptor = open_by_status(file, status, access);
   if (descriptor < 0) return false;
+  // Devices and pipes hold no share marks: they are no one connection's to deny.
+  if (!platform::is_regular_file(descriptor)) {
+    file.descriptor = descriptor;
+    file.access = access;
+    return true;
+  }
   platform::ShareResult shared = platform::take_share_marks(
       descriptor, access_reads(access), access_writes(access), share_request(access, share));
   if (shared == platform::ShareResult::refused) {

@@ -36,8 +36,23 @@ std::string_view number_text(int32_t number, char (&out)[number_text_capacity]) 
   return {start, static_cast<size_t>(end - start)};
 }
 
-// One line of standard input, read byte by byte so that nothing after its line end is
-// taken from the console input. Keeps the first 260 characters and drops the rest of the
+// The next byte of standard input: first what the console input unit has read ahead and
+// not used (redirected input is read in blocks), then byte by byte from descriptor 0, so
+// that nothing after the name's line is taken from the console input. 0 at the end of the
+// input, -1 for a failed read.
+int next_input_byte(char& c) {
+  Unit& console = console_input_unit();
+  if (console.buffer_position < console.buffer_end) {
+    c = console.buffer[console.buffer_position++];
+    return 1;
+  }
+  for (;;) {
+    ssize_t got = platform::system_calls().read(standard_input, &c, 1);
+    if (got >= 0 || errno != EINTR) return static_cast<int>(got);
+  }
+}
+
+// One line of standard input. Keeps the first 260 characters and drops the rest of the
 // line; the line end (LF, with a CR before it) is not part of it. Nothing when the input has
 // ended before any character of a line.
 std::optional<std::string> read_name_line() {
@@ -45,8 +60,7 @@ std::optional<std::string> read_name_line() {
   bool any = false;
   for (;;) {
     char c;
-    ssize_t got = platform::system_calls().read(standard_input, &c, 1);
-    if (got < 0 && errno == EINTR) continue;
+    const int got = next_input_byte(c);
     if (got < 0) raise_run_time_error(6500, ErrorLabel::open, "CON");
     if (got == 0) break;
     any = true;

@@ -78,6 +78,11 @@ std::optional<FileIdentity> identity_of_descriptor(int descriptor) {
   return identity_from(status);
 }
 
+bool is_regular_file(int descriptor) {
+  struct stat status {};
+  return system_calls().descriptor_status(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool is_null_device(const FileIdentity& identity) {
   static const std::optional<FileIdentity> null_device = identity_of_path("/dev/null");
   return null_device && *null_device == identity;

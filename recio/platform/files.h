@@ -32,6 +32,8 @@ int open_file(const char* path, FileAccess access, FileCreation creation);
 
 std::optional<FileIdentity> identity_of_path(const char* path);
 std::optional<FileIdentity> identity_of_descriptor(int descriptor);
+// Whether the descriptor is an ordinary file (not a device, pipe or socket).
+bool is_regular_file(int descriptor);
 // The null device may be shared by any number of connections.
 bool is_null_device(const FileIdentity& identity);
 

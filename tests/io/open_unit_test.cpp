@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -434,7 +433,9 @@ TEST_F(OpenUnit, fallback_ends_with_write_only_and_only_the_last_failure_counts)
 TEST_F(OpenUnit, scratch_file_gets_a_made_up_name_and_is_deleted_at_the_end) {
   ASSERT_EQ(open_with(30, {}), 0);
   const std::string name = connected(30)->name;
-  EXPECT_TRUE(std::regex_match(name, std::regex("ZZ[A-Z0-9]{6}"))) << name;
+  ASSERT_EQ(name.size(), 8u);
+  EXPECT_EQ(name.substr(0, 2), "ZZ");
+  for (char c : name.substr(2)) EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) << name;
   EXPECT_TRUE(fs::exists(name));
   ASSERT_EQ(write_text(30, "temporary"), 0);
   ASSERT_EQ(open_with(31, {.status = "SCRATCH"}), 0);
@@ -471,8 +472,9 @@ TEST_F(OpenUnit, unconnected_unit_takes_its_name_from_the_command_line) {
   char program[] = "program";
   char first[] = "  out.dat ";
   char second[] = "in.dat";
-  char* argv[] = {program, first, second};
-  keep_command_line(3, argv);
+  char third[] = "blank.dat";
+  char* argv[] = {program, first, second, third};
+  keep_command_line(4, argv);
   make_file("in.dat", "5\r\n");
   ASSERT_EQ(write_text(7, "seven"), 0);
   int32_t value = 0;
@@ -480,6 +482,9 @@ TEST_F(OpenUnit, unconnected_unit_takes_its_name_from_the_command_line) {
   EXPECT_EQ(value, 5);
   EXPECT_EQ(Console::output, "");
   EXPECT_EQ(connected(7)->name, "out.dat");
+  // FILE= of blanks only takes the next argument too.
+  ASSERT_EQ(open_named(12, "   "), 0);
+  EXPECT_EQ(connected(12)->name, "blank.dat");
   close_all_units();
   EXPECT_EQ(contents_of("out.dat"), " seven\r\n");
 }
@@ -494,6 +499,16 @@ TEST_F(OpenUnit, unconnected_unit_asks_for_its_name_on_the_console) {
   const std::string prompt = "File name missing or blank - please enter file name\r\nUNIT 8? ";
   EXPECT_EQ(Console::output, "pre\r\n" + prompt + prompt);
   EXPECT_EQ(connected(8)->name, "in.dat");
+}
+
+TEST_F(OpenUnit, name_comes_after_the_lines_that_console_input_has_read_ahead) {
+  Console::install("3\nin.dat\n");  // redirected input arrives as one block
+  make_file("in.dat", "5\r\n");
+  int32_t value = 0;
+  ASSERT_EQ(read_integer(default_input_unit, value), 0);
+  EXPECT_EQ(value, 3);
+  ASSERT_EQ(read_integer(8, value), 0);
+  EXPECT_EQ(value, 5);
 }
 
 TEST_F(OpenUnit, typed_name_is_cut_at_260_characters_and_the_rest_of_its_line_dropped) {
