@@ -12,9 +12,16 @@ constexpr char end_of_file_key = 0x1a;
   raise_run_time_error(6501, label, unit.name);
 }
 
+// The index where the line holding buffer[position] begins.
+int start_of_last_line(const char* buffer, int position) {
+  while (position > 0 && buffer[position - 1] != '\n') --position;
+  return position;
+}
+
 }  // namespace
 
 void refill_buffer(Unit& unit, ErrorLabel label) {
+  if (unit.end_of_file_after_buffer) meet_end_of_file(unit, label);
   char* buffer = unit.buffer.get();
   const int size = unit.buffer_size;
   unit.buffer_position = 0;
@@ -36,7 +43,15 @@ void refill_buffer(Unit& unit, ErrorLabel label) {
   if (!filled && buffer[n - 1] != '\n') buffer[n++] = '\n';
   if (unit.is_console()) {
     if (filled && buffer[n - 1] != '\n' && unit.reads_terminal) raise_run_time_error(6407, label, unit.name);
-    if (n > 2 && buffer[n - 3] == end_of_file_key) meet_end_of_file(unit, label);
+    if (n > 2 && buffer[n - 3] == end_of_file_key) {
+      // A line ending in Ctrl-Z ends the input. Redirected input arrives in blocks: the
+      // whole lines before that line are still records, and the end comes after them.
+      const int line_start = start_of_last_line(buffer, n - 3);
+      if (line_start == 0) meet_end_of_file(unit, label);
+      n = line_start;
+      got = line_start;
+      unit.end_of_file_after_buffer = true;
+    }
   }
   unit.file_position += got;
   unit.buffer_end = n;

@@ -42,6 +42,7 @@ struct Unit {
   int buffer_end = 0;       // input: bytes valid in the buffer
   int buffer_file_bytes = 0;  // input: of those, bytes that came from the file (an LF may be supplied)
   bool last_read_ended_in_line_feed = true;
+  bool end_of_file_after_buffer = false;  // console: a Ctrl-Z line was met after the buffered lines
   bool line_read = false;   // console: a line has been read into the buffer by this statement
 
   int64_t file_position = 0;  // file offset just past the buffer contents

@@ -57,7 +57,7 @@ constexpr std::array file_errors = std::to_array<ErrorMessage>({
     {6423, "output record longer than 16777216 characters"},
     {6500, "read failed"},
     {6501, "end of file"},
-    {6502, "repeat count of zero, or an asterisk without a count"},
+    {6502, "repeat count not positive, or an asterisk without a count"},
     {6503, "second repeat count before the repeated value"},
     {6504, "quoted or parenthesized value given to a number"},
     {6509, "format literal in an input statement"},

@@ -48,6 +48,7 @@ void control_characters() {
 // A prompt, an input statement of three reals and the sum.
 void prompt_and_read() {
   write_text("unesi tri broja");
+  // Each value keeps 9.0 unless the input gives it one.
   float a = 9.0f, b = 9.0f, c = 9.0f;
   begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, 0);
   get_real(&a);
@@ -101,6 +102,18 @@ void format_fault() {
   end_statement();
 }
 
+// A prompt, one integer read and printed.
+void read_and_print_integer() {
+  write_text("unesi ceo broj");
+  int32_t n = 7;
+  begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, 0);
+  get_integer(&n);
+  end_statement();
+  begin_write(default_output_unit, nullptr, 0, nullptr, 0, 0);
+  put_integer(n);
+  end_statement();
+}
+
 }  // namespace
 
 int program_main() {
@@ -113,6 +126,7 @@ int program_main() {
     case 6: non_advancing(); break;
     case 7: read_integer(); break;  // a second read: end of file or a bad value
     case 8: format_fault(); break;
+    case 9: read_and_print_integer(); break;
     default: write_text("unknown mode"); break;
   }
   return 0;
