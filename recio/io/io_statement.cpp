@@ -23,6 +23,7 @@ void OutputRecord::reserve(size_t size) {
 }
 
 bool OutputRecord::write(int pending_blanks, const char* text, int n) {
+  if (pending_blanks < 0) pending_blanks = 0;
   const int64_t end = int64_t{position_} + pending_blanks + n;
   if (end > max_record_length) return false;
   reserve(static_cast<size_t>(end));
