@@ -79,6 +79,15 @@ TEST_F(RecordReading, line_of_ctrl_z_alone_is_end_of_file) {
   EXPECT_EQ(read_integers(&value, 1), -1);
 }
 
+TEST_F(RecordReading, redirected_lines_before_a_ctrl_z_line_are_still_read) {
+  start(false);
+  system.reads = {"1\n\x1a\r\n"};
+  int32_t value = 0;
+  EXPECT_EQ(read_integers(&value, 1), 0);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(read_integers(&value, 1), -1);
+}
+
 TEST_F(RecordReading, end_of_input_typed_at_the_terminal_is_end_of_file) {
   start(true);
   system.reads = {};
