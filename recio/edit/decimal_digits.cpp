@@ -36,12 +36,6 @@ struct LeadingDigits {
   int p;
 };
 
-constexpr uint64_t power_of_ten(int n) {
-  uint64_t result = 1;
-  for (int i = 0; i < n; ++i) result *= 10;
-  return result;
-}
-
 int decimal_length(uint64_t value) {
   int length = 1;
   while (value >= 10) {

@@ -41,7 +41,8 @@ struct ListLayout {
     } else {
       separator_due = true;
     }
-    record.pending_blanks += c - length;
+    // Every field text fits its width; should one not, it is written without justifying blanks.
+    if (length < c) record.pending_blanks += c - length;
     if (c >= room) {
       // The new record begins with the item's own blanks and no opening blank of its own.
       int owed = record.pending_blanks;

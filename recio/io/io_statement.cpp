@@ -18,17 +18,21 @@ namespace recio {
 
 // ---- The current output record ----
 
-void OutputRecord::reserve(int size) {
-  if (static_cast<size_t>(size) > chars_.size()) chars_.resize(std::max(static_cast<size_t>(size), chars_.size() * 2));
+void OutputRecord::reserve(size_t size) {
+  if (size > chars_.size()) chars_.resize(std::max(size, chars_.size() * 2));
 }
 
-void OutputRecord::write(int pending_blanks, const char* text, int n) {
-  reserve(position_ + pending_blanks + n);
+bool OutputRecord::write(int pending_blanks, const char* text, int n) {
+  if (pending_blanks < 0) pending_blanks = 0;
+  const int64_t end = int64_t{position_} + pending_blanks + n;
+  if (end > max_record_length) return false;
+  reserve(static_cast<size_t>(end));
   char* at = chars_.data() + position_;
   std::memset(at, ' ', static_cast<size_t>(pending_blanks));
   if (n > 0) std::memcpy(at + pending_blanks, text, static_cast<size_t>(n));
   position_ += pending_blanks + n;
   length_ = std::max(length_, position_);
+  return true;
 }
 
 // ---- The statements in progress ----
@@ -62,6 +66,7 @@ IoStatement& push_statement() {
   s.started = false;
   s.record.clear();
   s.keep_open = false;
+  s.control_character_due = false;
   s.pending_blanks = 0;
   return s;
 }
@@ -70,6 +75,10 @@ void pop_statement() {
   StatementStack& stack = statements();
   if (stack.depth > 0) --stack.depth;
 }
+
+// Blanks owed at the end of a formatted statement whose line stays open: the next
+// formatted statement writes them first.
+int carried_pending_blanks = 0;
 
 bool designator_valid(int32_t designator, int32_t own_star) {
   return designator == own_star || (designator >= -32767 && designator <= 32767);
@@ -153,13 +162,22 @@ void finish_output(IoStatement& s) {
   for (OutputItem& item : s.items) {
     if (item.kind == ItemKind::character) item.text = s.text_pool.data() + item.value.integer;
   }
+  s.control_character_due = s.formatted && !unit.is_console() &&
+                            unit.carriage_control == CarriageControl::first_character;
   if (s.formatted) {
-    if (int32_t error = run_formatted_write(s.format, s.items.data(), s.items.size(), s); error != 0)
+    s.pending_blanks = carried_pending_blanks;
+    carried_pending_blanks = 0;
+    if (int32_t error = run_formatted_write(s.format, s.items.data(), s.items.size(), s); error != 0) {
+      // What the statement placed before the error reaches its unit.
+      if (s.record.length() > 0) s.end_record();
       s.fail(error);
+    }
   } else {
     run_list_layout(s.items.data(), s.items.size(), s);
   }
   s.keep_open = s.keep_open || !s.advance;
+  if (s.formatted && s.keep_open) carried_pending_blanks = s.pending_blanks;
+  s.pending_blanks = 0;
   s.end_record();
 }
 
@@ -241,8 +259,30 @@ std::string_view IoStatement::unit_name() const {
 
 void IoStatement::fail(int32_t number) const { raise_run_time_error(number, label, unit_name()); }
 
+// The bytes a control character puts in front of a file record.
+std::string_view file_control_sequence(char control) {
+  switch (control) {
+    case '0': return "\r\n";
+    case '1': return "\f\r \r";
+    default: return "";
+  }
+}
+
 void IoStatement::emit_chars(const char* text, int n) {
-  record.write(pending_blanks, text, n);
+  if (control_character_due && (pending_blanks > 0 || n > 0)) {
+    control_character_due = false;
+    char control = ' ';
+    if (pending_blanks > 0) {
+      --pending_blanks;
+    } else {
+      control = text[0];
+      ++text;
+      --n;
+    }
+    std::string_view before = file_control_sequence(control);
+    if (!record.write(0, before.data(), static_cast<int>(before.size()))) fail(6423);
+  }
+  if (!record.write(pending_blanks, text, n)) fail(6423);
   pending_blanks = 0;
 }
 

@@ -17,10 +17,15 @@ namespace recio {
 
 enum class Direction : uint8_t { input, output };
 
+// The longest output record a unit takes: far beyond any line of text, short of exhausting
+// memory for a format that skips billions of columns.
+constexpr int64_t max_record_length = int64_t{1} << 24;
+
 // The current output record of a statement, built whole before its unit gets it.
 class OutputRecord {
  public:
-  void write(int pending_blanks, const char* text, int n);
+  // False when the record would grow beyond max_record_length; nothing is written then.
+  bool write(int pending_blanks, const char* text, int n);
   void clear() { position_ = length_ = 0; }
   int position() const { return position_; }
   int length() const { return length_; }
@@ -28,7 +33,7 @@ class OutputRecord {
   const char* data() const { return chars_.data(); }
 
  private:
-  void reserve(int size);
+  void reserve(size_t size);
   std::vector<char> chars_ = std::vector<char>(256);
   int position_ = 0;
   int length_ = 0;
@@ -61,6 +66,9 @@ struct IoStatement final : RecordSink {
 
   OutputRecord record;
   bool keep_open = false;
+  // A formatted statement on a file with first-character control: its first character
+  // written is taken as the control character.
+  bool control_character_due = false;
 
   // RecordSink.
   void emit_chars(const char* text, int n) override;

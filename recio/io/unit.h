@@ -63,6 +63,13 @@ struct Unit {
   bool reads_terminal = false;  // console input from a terminal: one typed line per read
   int32_t last_error = 0;
 
+  // What the unit is connected to, to find one file connected twice: a file by its device
+  // and index, a device by its name.
+  bool is_device = false;
+  bool has_file_identity = false;
+  uint64_t file_device = 0;
+  uint64_t file_index = 0;
+
   bool is_console() const { return kind == UnitKind::console; }
   bool is_sequential_file() const { return kind == UnitKind::sequential_formatted; }
 };

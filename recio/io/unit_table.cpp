@@ -1,6 +1,7 @@
 #include "recio/io/unit_table.h"
 
 #include <cerrno>
+#include <new>
 
 #include "recio/io/record_writing.h"
 #include "recio/platform/system_calls.h"
@@ -35,7 +36,8 @@ void set_up_console_unit(Unit& unit, int descriptor, bool reads_terminal) {
 }  // namespace
 
 void give_buffer(Unit& unit, int size) {
-  unit.buffer = std::make_unique<char[]>(static_cast<size_t>(size));
+  unit.buffer.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
+  if (unit.buffer == nullptr) raise_run_time_error(6772, ErrorLabel::open, unit.name);
   unit.buffer_size = size;
   unit.buffer_position = unit.buffer_end = unit.buffer_file_bytes = 0;
 }

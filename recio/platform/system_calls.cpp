@@ -9,9 +9,13 @@ namespace recio::platform {
 namespace {
 
 int open_file(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int status_of_file(const char* path, struct stat* status) { return ::stat(path, status); }
+int status_of_descriptor(int descriptor, struct stat* status) { return ::fstat(descriptor, status); }
+int lock_region(int descriptor, int command, struct flock* region) { return ::fcntl(descriptor, command, region); }
 
 constexpr SystemCalls operating_system_calls{
     ::read, ::write, ::isatty, open_file, ::close, ::unlink, ::lseek, ::ftruncate,
+    status_of_file, status_of_descriptor, lock_region,
 };
 
 SystemCalls current_calls = operating_system_calls;

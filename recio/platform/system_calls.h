@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace recio::platform {
@@ -17,6 +19,9 @@ struct SystemCalls {
   int (*unlink)(const char* path);
   off_t (*seek)(int descriptor, off_t offset, int whence);
   int (*truncate)(int descriptor, off_t length);
+  int (*file_status)(const char* path, struct stat* status);        // stat
+  int (*descriptor_status)(int descriptor, struct stat* status);    // fstat
+  int (*lock)(int descriptor, int command, struct flock* region);   // fcntl on a lock
 };
 
 SystemCalls& system_calls();

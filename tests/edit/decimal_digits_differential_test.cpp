@@ -40,7 +40,7 @@ constexpr int quick_precision = 40;
 OracleDigits oracle_digits(double value) {
   OracleDigits result;
   if (value == 0) {
-    result.digits = "0";
+    result.digits.assign(1, '0');
     return result;
   }
   result.minus = std::signbit(value);
@@ -60,7 +60,7 @@ OracleDigits oracle_digits(double value) {
     if (i >= 0) {
       ++digits[i];
     } else {
-      digits = "1";
+      digits.assign(1, '1');
       ++result.p;
     }
   }

@@ -94,6 +94,13 @@ void non_advancing() {
   end_statement();
 }
 
+// A format fault met after the first item was placed: the item's field is kept.
+void format_fault() {
+  begin_write(default_output_unit, "(I3,K5)", -1, nullptr, 0, 0);
+  put_integer(5);
+  end_statement();
+}
+
 }  // namespace
 
 int program_main() {
@@ -105,6 +112,7 @@ int program_main() {
     case 5: bad_advance(); break;
     case 6: non_advancing(); break;
     case 7: read_integer(); break;  // a second read: end of file or a bad value
+    case 8: format_fault(); break;
     default: write_text("unknown mode"); break;
   }
   return 0;

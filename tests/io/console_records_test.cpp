@@ -142,3 +142,15 @@ TEST_F(ConsoleRecords, advance_and_size_are_checked) {
 
 }  // namespace
 }  // namespace recio
+
+namespace recio {
+namespace {
+
+TEST_F(ConsoleRecords, record_beyond_the_longest_a_unit_takes_is_refused) {
+  EXPECT_EQ(begin_write(default_output_unit, "(2000000000X,'a')", -1, nullptr, 0, write_error_return), 0);
+  EXPECT_EQ(end_statement(), 6423);
+  EXPECT_EQ(shown(), "");
+}
+
+}  // namespace
+}  // namespace recio

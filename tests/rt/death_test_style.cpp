@@ -5,9 +5,13 @@
 
 namespace {
 
-const bool threadsafe_death_tests = [] {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  return true;
-}();
+class ThreadsafeDeathTests : public ::testing::Environment {
+ public:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+// Flags may only be set once the test framework has started, so the environment does it.
+::testing::Environment* const threadsafe_death_tests =
+    ::testing::AddGlobalTestEnvironment(new ThreadsafeDeathTests);
 
 }  // namespace

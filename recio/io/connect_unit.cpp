@@ -1,0 +1,378 @@
+#include "recio/io/connect_unit.h"
+
+#include <array>
+#include <cerrno>
+#include <new>
+#include <string_view>
+
+#include "recio/io/keyword.h"
+#include "recio/io/unit_table.h"
+#include "recio/platform/files.h"
+#include "recio/platform/share_locks.h"
+#include "recio/platform/system_calls.h"
+#include "recio/rt/run_time_error.h"
+
+namespace recio {
+namespace {
+
+using platform::FileAccess;
+using platform::FileCreation;
+using platform::FileIdentity;
+
+// ---- Devices ----
+
+enum class DeviceTarget : uint8_t {
+  console,         // the unit becomes an alias of the console units
+  standard_error,  // descriptor 2
+  null_device,     // opened as /dev/null
+  missing,         // printers and serial lines: this platform has none under these names
+};
+
+struct Device {
+  std::string_view name;
+  DeviceTarget target;
+};
+
+constexpr std::array<Device, 13> device_table{{
+    {"CON", DeviceTarget::console},   {"ERR", DeviceTarget::standard_error},
+    {"NUL", DeviceTarget::null_device}, {"PRN", DeviceTarget::missing},
+    {"COM1", DeviceTarget::missing},  {"COM2", DeviceTarget::missing},
+    {"COM3", DeviceTarget::missing},  {"COM4", DeviceTarget::missing},
+    {"LPT1", DeviceTarget::missing},  {"LPT2", DeviceTarget::missing},
+    {"LPT3", DeviceTarget::missing},  {"LPT4", DeviceTarget::missing},
+    {"AUX", DeviceTarget::missing},
+}};
+
+constexpr std::string_view null_device_path = "/dev/null";
+
+bool equals_ignoring_case(std::string_view text, std::string_view upper_word) {
+  return keyword_matches(text.data(), static_cast<int32_t>(text.size()), upper_word) &&
+         text.size() == upper_word.size();
+}
+
+// The device a file name stands for, or null for a file. The name before its last "." is
+// compared when it has 3 or 4 characters; with an extension, names beginning with E, L or U
+// (ERR, LINE, USER) stay files.
+const Device* device_named(std::string_view file_name) {
+  static constexpr Device console_device{"CON", DeviceTarget::console};
+  static constexpr Device line_device{"COM1", DeviceTarget::missing};
+  if (equals_ignoring_case(file_name, "USER")) return &console_device;
+  const size_t dot = file_name.rfind('.');
+  const std::string_view stem = file_name.substr(0, dot);
+  const bool has_extension = dot != std::string_view::npos && dot + 1 < file_name.size();
+  if (stem.size() != 3 && stem.size() != 4) return nullptr;
+  if (has_extension) {
+    const char first = static_cast<char>(stem[0] & ~0x20);
+    if (first == 'E' || first == 'L' || first == 'U') return nullptr;
+  }
+  if (equals_ignoring_case(stem, "LINE")) return &line_device;
+  for (const Device& device : device_table)
+    if (equals_ignoring_case(stem, device.name)) return &device;
+  return nullptr;
+}
+
+// ---- Errors ----
+
+[[noreturn]] void fail(int32_t number, std::string_view file_name) {
+  raise_run_time_error(number, ErrorLabel::open, file_name);
+}
+
+struct ErrnoNumber {
+  int error;
+  int32_t number;
+};
+
+constexpr std::array<ErrnoNumber, 8> open_failures{{
+    {ENOENT, 6416},
+    {EACCES, 6414}, {EPERM, 6414}, {EROFS, 6414}, {ETXTBSY, 6414},
+    {EEXIST, 6415},
+    {EMFILE, 6417}, {ENFILE, 6417},
+}};
+
+// The number an open that failed with the error is reported with; every cause not named is
+// an invalid name or argument.
+int32_t open_failure_number(int error) {
+  for (const ErrnoNumber& failure : open_failures)
+    if (failure.error == error) return failure.number;
+  return 6412;
+}
+
+// ---- What a unit is connected to ----
+
+struct Target {
+  const Device* device = nullptr;
+  std::optional<FileIdentity> identity;  // of an existing file
+};
+
+bool connected_to(const Unit& unit, const Target& target) {
+  if (target.device != nullptr) return unit.is_device && unit.name == target.device->name;
+  return target.identity && unit.has_file_identity &&
+         FileIdentity{unit.file_device, unit.file_index} == *target.identity;
+}
+
+// The null device is the one thing any number of units may share.
+bool may_be_shared(const Target& target) {
+  if (target.device != nullptr) return target.device->target == DeviceTarget::null_device;
+  return target.identity && platform::is_null_device(*target.identity);
+}
+
+void refuse_if_connected_elsewhere(int32_t number, const Target& target, std::string_view file_name) {
+  if (may_be_shared(target)) return;
+  for (const UnitSlot& slot : unit_slots())
+    if (slot.used && slot.number != number && connected_to(slot.unit, target)) fail(6413, file_name);
+}
+
+// A device takes a sequential formatted connection as a console unit, or a sequential
+// binary one.
+UnitKind device_kind(UnitKind requested, std::string_view file_name) {
+  if (requested == UnitKind::sequential_formatted) return UnitKind::console;
+  if (requested == UnitKind::sequential_binary) return requested;
+  fail(6202, file_name);
+}
+
+void update_editing_modes(Unit& unit, const OpenRequest& request) {
+  unit.blank = request.blank;
+  unit.delimiter = request.delimiter;
+  unit.pad = request.pad;
+  if (request.carriage_control) unit.carriage_control = *request.carriage_control;
+}
+
+// ---- Opening ----
+
+constexpr std::array<FileAccess, 3> fallback_accesses{FileAccess::readwrite, FileAccess::read, FileAccess::write};
+
+FileAccess file_access(Action action) {
+  switch (action) {
+    case Action::read: return FileAccess::read;
+    case Action::write: return FileAccess::write;
+    case Action::readwrite: return FileAccess::readwrite;
+  }
+  return FileAccess::readwrite;
+}
+
+Action unit_action(FileAccess access) {
+  switch (access) {
+    case FileAccess::read: return Action::read;
+    case FileAccess::write: return Action::write;
+    case FileAccess::readwrite: return Action::readwrite;
+  }
+  return Action::readwrite;
+}
+
+bool access_reads(FileAccess access) { return access != FileAccess::write; }
+bool access_writes(FileAccess access) { return access != FileAccess::read; }
+
+platform::ShareRequest share_request(FileAccess access, ShareMode share) {
+  return {access_reads(access), access_writes(access),
+          share == ShareMode::denyrd || share == ShareMode::denyrw,
+          share == ShareMode::denywr || share == ShareMode::denyrw};
+}
+
+struct OpenedFile {
+  int descriptor = -1;
+  FileAccess access = FileAccess::readwrite;
+  bool created = false;
+  std::string name;
+};
+
+// One try at opening with one access, by STATUS. An empty name is made up from the
+// template, for a new file. Returns -1 with errno set on failure.
+int open_by_status(OpenedFile& file, OpenStatus status, FileAccess access) {
+  const char* path = file.name.c_str();
+  file.created = false;
+  if (file.name.empty()) {
+    if (status == OpenStatus::old_file) {
+      errno = ENOENT;
+      return -1;
+    }
+    file.created = true;
+    return platform::create_temporary_file(file.name, access);
+  }
+  switch (status) {
+    case OpenStatus::old_file:
+      return platform::open_file(path, access, FileCreation::existing);
+    case OpenStatus::new_file:
+    case OpenStatus::replace:
+    case OpenStatus::scratch:
+      file.created = true;
+      return platform::open_file(path, access, FileCreation::exclusive);
+    case OpenStatus::unknown:
+      break;
+  }
+  // UNKNOWN: the file as it is when it exists, else a new one; a file made by someone else
+  // between the two calls is taken as existing.
+  for (int round = 0; round < 2; ++round) {
+    int descriptor = platform::open_file(path, access, FileCreation::existing);
+    if (descriptor >= 0 || errno != ENOENT) return descriptor;
+    descriptor = platform::open_file(path, access, FileCreation::exclusive);
+    if (descriptor >= 0 || errno != EEXIST) {
+      file.created = descriptor >= 0;
+      return descriptor;
+    }
+  }
+  return -1;
+}
+
+// One try with one access, the share marks included: a connection that another one's share
+// mode refuses fails like a file without that access.
+bool try_open(OpenedFile& file, OpenStatus status, FileAccess access, ShareMode share) {
+  auto& calls = platform::system_calls();
+  int descriptor = open_by_status(file, status, access);
+  if (descriptor < 0) return false;
+  // Devices and pipes hold no share marks: they are no one connection's to deny.
+  if (!platform::is_regular_file(descriptor)) {
+    file.descriptor = descriptor;
+    file.access = access;
+    return true;
+  }
+  platform::ShareResult shared = platform::take_share_marks(
+      descriptor, access_reads(access), access_writes(access), share_request(access, share));
+  if (shared == platform::ShareResult::refused) {
+    calls.close(descriptor);
+    if (file.created) calls.unlink(file.name.c_str());
+    errno = EACCES;
+    return false;
+  }
+  file.descriptor = descriptor;
+  file.access = access;
+  return true;
+}
+
+OpenedFile open_for_request(const std::string& name, OpenStatus status, std::optional<Action> action,
+                            ShareMode share) {
+  OpenedFile file;
+  file.name = name;
+  if (status == OpenStatus::replace && platform::system_calls().unlink(name.c_str()) != 0 && errno != ENOENT)
+    fail(open_failure_number(errno), name);
+  // Without ACTION the widest access the file allows; only the last failure counts.
+  const FileAccess given[1] = {action ? file_access(*action) : FileAccess::readwrite};
+  const FileAccess* accesses = action ? given : fallback_accesses.data();
+  const size_t count = action ? 1 : fallback_accesses.size();
+  for (size_t i = 0; i < count; ++i) {
+    file.name = name;
+    if (try_open(file, status, accesses[i], share)) return file;
+  }
+  if (name.empty()) {
+    // No free name was found under the template.
+    if (errno == EEXIST) fail(6701, platform::temporary_name_template);
+    fail(open_failure_number(errno), platform::temporary_name_template);
+  }
+  fail(open_failure_number(errno), name);
+}
+
+// Gives the unit its buffer; a size the memory cannot hold is refused like a bad argument.
+void give_unit_buffer(Unit& unit, int size, int descriptor, std::string_view name) {
+  bool given = true;
+  try {
+    give_buffer(unit, size);
+  } catch (const std::bad_alloc&) {
+    given = false;
+  }
+  if (!given) {
+    if (descriptor > 2) platform::system_calls().close(descriptor);
+    fail(6412, name);
+  }
+}
+
+void copy_settings(Unit& unit, const OpenRequest& request, CarriageControl default_control) {
+  unit.record_length = request.record_length;
+  unit.share = request.share;
+  unit.blank = request.blank;
+  unit.delimiter = request.delimiter;
+  unit.pad = request.pad;
+  unit.carriage_control = request.carriage_control.value_or(default_control);
+}
+
+Unit connected_file(const OpenRequest& request) {
+  OpenedFile file = open_for_request(request.file_name, request.status, request.action, request.share);
+  Unit unit;
+  unit.name = file.name;
+  unit.kind = request.kind;
+  unit.descriptor = file.descriptor;
+  unit.action = unit_action(file.access);
+  copy_settings(unit, request, CarriageControl::list);
+  unit.delete_on_close = request.status == OpenStatus::scratch;
+  if (std::optional<FileIdentity> identity = platform::identity_of_descriptor(file.descriptor)) {
+    unit.has_file_identity = true;
+    unit.file_device = identity->device;
+    unit.file_index = identity->index;
+  }
+  give_unit_buffer(unit, request.buffer_size, file.descriptor, file.name);
+  // A file made now is empty and being written; an existing one waits at its start (or end)
+  // and is cut by the first output statement.
+  unit.write_mode = file.created;
+  if (request.append) {
+    const int64_t end = platform::seek_to_end(file.descriptor);
+    if (end > 0) unit.file_position = end;
+  }
+  if (request.position == OpenPosition::rewind) {
+    platform::seek_to_start(file.descriptor);
+    unit.file_position = 0;
+  }
+  return unit;
+}
+
+Unit connected_device(const Device& device, UnitKind kind, const OpenRequest& request) {
+  Unit unit;
+  unit.name = std::string(device.name);
+  unit.kind = kind;
+  unit.is_device = true;
+  copy_settings(unit, request, CarriageControl::first_character);
+  const int size = kind == UnitKind::console ? console_buffer_size : request.buffer_size;
+  switch (device.target) {
+    case DeviceTarget::console:
+      unit.kind = UnitKind::console;
+      unit.console_alias = true;
+      unit.descriptor = 1;
+      break;
+    case DeviceTarget::standard_error:
+      unit.descriptor = 2;
+      break;
+    case DeviceTarget::null_device: {
+      OpenedFile file = open_for_request(std::string(null_device_path), OpenStatus::old_file,
+                                         request.action, ShareMode::denynone);
+      unit.descriptor = file.descriptor;
+      unit.action = unit_action(file.access);
+      break;
+    }
+    case DeviceTarget::missing:
+      fail(6416, request.file_name);
+  }
+  give_unit_buffer(unit, size, unit.descriptor, unit.name);
+  return unit;
+}
+
+}  // namespace
+
+Unit& connect_unit(int32_t number, const OpenRequest& request) {
+  const std::string& name = request.file_name;
+  // The operating system would see a name with a NUL byte as a shorter name: another file.
+  if (name.find('\0') != std::string::npos) fail(6412, name);
+  Target target;
+  target.device = device_named(name);
+  if (target.device == nullptr && !name.empty()) target.identity = platform::identity_of_path(name.c_str());
+  const UnitKind kind = target.device != nullptr ? device_kind(request.kind, name) : request.kind;
+
+  refuse_if_connected_elsewhere(number, target, name);
+  if (UnitSlot* slot = find_unit_slot(number)) {
+    if (connected_to(slot->unit, target)) {
+      if (slot->unit.kind != kind) fail(6209, name);
+      update_editing_modes(slot->unit, request);
+      return slot->unit;
+    }
+    // The old connection ends before the new file is opened.
+    slot->used = false;
+    close_unit(slot->unit, false);
+  }
+  // A free slot is made sure of before anything is opened or created.
+  UnitSlot* slot = free_unit_slot();
+  if (slot == nullptr) fail(6418, name);
+
+  Unit unit = target.device != nullptr ? connected_device(*target.device, kind, request) : connected_file(request);
+  slot->number = static_cast<int16_t>(number);
+  slot->unit = std::move(unit);
+  slot->used = true;
+  return slot->unit;
+}
+
+}  // namespace recio

@@ -1,0 +1,108 @@
+#include "recio/io/file_name.h"
+
+#include <cerrno>
+#include <optional>
+
+#include "recio/io/record_writing.h"
+#include "recio/io/unit_table.h"
+#include "recio/platform/system_calls.h"
+#include "recio/rt/command_line.h"
+#include "recio/rt/run_time_error.h"
+
+namespace recio {
+namespace {
+
+constexpr std::string_view prompt_text = "File name missing or blank - please enter file name\r\nUNIT ";
+constexpr std::string_view prompt_end = "? ";
+constexpr int standard_input = 0;
+constexpr int standard_output = 1;
+// A unit number in decimal: a sign and five digits.
+constexpr int number_text_capacity = 8;
+
+void write_standard_output(std::string_view text) {
+  // The prompt is a courtesy: a console that refuses it leaves the name to be read anyway.
+  platform::write_all(standard_output, text.data(), text.size());
+}
+
+std::string_view number_text(int32_t number, char (&out)[number_text_capacity]) {
+  char* end = out + number_text_capacity;
+  char* start = end;
+  uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+  do {
+    *--start = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0 && start > out + 1);
+  if (number < 0) *--start = '-';
+  return {start, static_cast<size_t>(end - start)};
+}
+
+// The next byte of standard input: first what the console input unit has read ahead and
+// not used (redirected input is read in blocks), then byte by byte from descriptor 0, so
+// that nothing after the name's line is taken from the console input. 0 at the end of the
+// input, -1 for a failed read.
+int next_input_byte(char& c) {
+  Unit& console = console_input_unit();
+  if (console.buffer_position < console.buffer_end) {
+    c = console.buffer[console.buffer_position++];
+    return 1;
+  }
+  for (;;) {
+    ssize_t got = platform::system_calls().read(standard_input, &c, 1);
+    if (got >= 0 || errno != EINTR) return static_cast<int>(got);
+  }
+}
+
+// One line of standard input. Keeps the first 260 characters and drops the rest of the
+// line; the line end (LF, with a CR before it) is not part of it. Nothing when the input has
+// ended before any character of a line.
+std::optional<std::string> read_name_line() {
+  std::string line;
+  bool any = false;
+  for (;;) {
+    char c;
+    const int got = next_input_byte(c);
+    if (got < 0) raise_run_time_error(6500, ErrorLabel::open, "CON");
+    if (got == 0) break;
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < typed_name_capacity) line.push_back(c);
+  }
+  if (!any) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+}  // namespace
+
+std::string trimmed_file_name(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(' ');
+  text = text.substr(first, last - first + 1);
+  return std::string(text.substr(0, max_file_name_length));
+}
+
+// When the console input ends while a name is awaited, there is no name to be had: the
+// unit cannot be connected, and end of file (6501) is raised with the OPEN label naming the
+// console, instead of asking for ever.
+std::string ask_file_name(int32_t number) {
+  while (std::optional<std::string> argument = next_unused_argument()) {
+    std::string name = trimmed_file_name(*argument);
+    if (!name.empty()) return name;
+  }
+  Unit& console = console_output_unit();
+  console.descriptor = standard_output;  // a console unit shared with input may point at 0
+  end_console_line(console, ErrorLabel::open);
+  char digits[number_text_capacity];
+  for (;;) {
+    write_standard_output(prompt_text);
+    write_standard_output(number_text(number, digits));
+    write_standard_output(prompt_end);
+    std::optional<std::string> line = read_name_line();
+    if (!line) raise_run_time_error(6501, ErrorLabel::open, "CON");
+    std::string name = trimmed_file_name(*line);
+    if (!name.empty()) return name;
+  }
+}
+
+}  // namespace recio

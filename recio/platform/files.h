@@ -1,0 +1,53 @@
+#pragma once
+// Files by name: opening with an access and a creation rule, the identity that tells one file
+// reached under two names, the end position, and names made from a template.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace recio::platform {
+
+enum class FileAccess : uint8_t { read, write, readwrite };
+
+enum class FileCreation : uint8_t {
+  existing,   // the file must exist
+  exclusive,  // the file must not exist; it is created
+};
+
+// The device and index of a file: two names with the same identity are one file.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// Mode of a created file before the process's umask: read and write for everyone.
+constexpr mode_t created_file_mode = 0666;
+
+// Opens the path exactly as given (no expansion of any kind), byte-exact. Returns the
+// descriptor, or -1 with errno set; a directory is refused with EISDIR.
+int open_file(const char* path, FileAccess access, FileCreation creation);
+
+std::optional<FileIdentity> identity_of_path(const char* path);
+std::optional<FileIdentity> identity_of_descriptor(int descriptor);
+// Whether the descriptor is an ordinary file (not a device, pipe or socket).
+bool is_regular_file(int descriptor);
+// The null device may be shared by any number of connections.
+bool is_null_device(const FileIdentity& identity);
+
+// Moves the descriptor to the end of the file; returns the position, or -1.
+int64_t seek_to_end(int descriptor);
+int64_t seek_to_start(int descriptor);
+
+// Template of temporary names: the six X are replaced.
+constexpr const char* temporary_name_template = "ZZXXXXXX";
+constexpr int temporary_name_attempts = 100;
+
+// Creates a file under a new name made from the template, exclusively, so that no existing
+// file is taken over. Returns the descriptor and sets name, or -1 with errno set (EEXIST
+// when no free name was found).
+int create_temporary_file(std::string& name, FileAccess access);
+
+}  // namespace recio::platform

@@ -1,0 +1,130 @@
+// The whole-file side of a connected file: an existing file kept until the first output
+// statement and then cut, records with their CR LF, the buffer written at the end, and a
+// full disk.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+#include "recio/io/unit_table.h"
+#include "recio/platform/system_calls.h"
+#include "recio/recio.h"
+
+namespace recio {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents_of(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void make_file(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+int32_t write_text(int32_t unit, const std::string& value, int32_t flags = write_error_return) {
+  int32_t status = begin_write(unit, nullptr, 0, nullptr, 0, flags);
+  if (status == 0) status = put_text(value.data(), static_cast<int32_t>(value.size()));
+  int32_t end = end_statement();
+  return status != 0 ? status : end;
+}
+
+int32_t read_integer(int32_t unit, int32_t& value) {
+  int32_t status = begin_read(unit, nullptr, 0, nullptr, 0, nullptr, read_error_return);
+  if (status == 0) status = get_integer(&value);
+  int32_t end = end_statement();
+  return status != 0 ? status : end;
+}
+
+class FileRecords : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "recio-files-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    home_ = fs::current_path();
+    fs::current_path(directory_);
+    platform::restore_system_calls();
+    set_up_units();
+  }
+  void TearDown() override {
+    close_all_units();
+    fs::current_path(home_);
+    fs::remove_all(directory_);
+  }
+
+  fs::path directory_;
+  fs::path home_;
+};
+
+TEST_F(FileRecords, existing_file_is_kept_until_the_first_output_statement_then_cut) {
+  const std::string old_contents = " 1.0000000 2.0000000 and a long old line\r\n 3\r\n";
+  make_file("sila.dat", old_contents);
+  ASSERT_EQ(open_unit(20, "sila.dat", 8), 0);
+  EXPECT_EQ(contents_of("sila.dat"), old_contents);
+  ASSERT_EQ(write_text(20, "0.12345"), 0);
+  // Cut at the first output statement; the record waits in the block buffer.
+  EXPECT_EQ(contents_of("sila.dat"), "");
+  ASSERT_EQ(write_text(20, "0.5"), 0);
+  close_all_units();
+  EXPECT_EQ(contents_of("sila.dat"), " 0.12345\r\n 0.5\r\n");
+}
+
+TEST_F(FileRecords, output_after_input_cuts_the_file_after_the_records_read) {
+  make_file("data.txt", "1\r\n2\r\n3\r\n");
+  ASSERT_EQ(open_unit(10, "data.txt", 8), 0);
+  int32_t value = 0;
+  ASSERT_EQ(read_integer(10, value), 0);
+  EXPECT_EQ(value, 1);
+  ASSERT_EQ(write_text(10, "new"), 0);
+  close_all_units();
+  EXPECT_EQ(contents_of("data.txt"), "1\r\n new\r\n");
+}
+
+TEST_F(FileRecords, input_after_output_writes_the_buffer_first) {
+  ASSERT_EQ(open_unit(10, "data.txt", 8), 0);
+  ASSERT_EQ(write_text(10, "9"), 0);
+  int32_t value = 0;
+  EXPECT_EQ(read_integer(10, value), -1);  // the file is read on from the end of the records
+  EXPECT_EQ(contents_of("data.txt"), " 9\r\n");
+}
+
+TEST_F(FileRecords, records_larger_than_the_block_reach_the_file_whole) {
+  const int32_t block = 512;
+  const OpenText none;
+  const std::string name = "big.dat";
+  ASSERT_EQ(open_unit(10, OpenText{name.data(), 7}, none, none, none, nullptr, none, none, none, none, none,
+                      &block, none, nullptr, none, none, none, 1),
+            0);
+  std::string expected;
+  for (int i = 0; i < 20; ++i) {
+    const std::string line = std::string(60, static_cast<char>('a' + i));
+    ASSERT_EQ(write_text(10, line), 0);
+    expected += " " + line + "\r\n";
+  }
+  close_all_units();
+  EXPECT_EQ(contents_of("big.dat"), expected);
+}
+
+// /dev/full takes no byte: the block written when the buffer fills fails.
+TEST_F(FileRecords, full_disk_is_refused_in_the_statement_that_writes) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "this system has no /dev/full";
+  ASSERT_EQ(open_unit(20, "/dev/full", 9), 0);
+  int32_t status = 0;
+  for (int i = 0; i < 40 && status == 0; ++i) status = write_text(20, std::string(40, 'f'));
+  EXPECT_EQ(status, 6422);
+  EXPECT_EXIT(
+      {
+        for (int i = 0; i < 40; ++i) write_text(20, std::string(40, 'f'), 0);
+      },
+      ::testing::ExitedWithCode(1), "\r\nrun-time error F6422: WRITE\\(/dev/full\\)\r\n- ");
+}
+
+}  // namespace
+}  // namespace recio

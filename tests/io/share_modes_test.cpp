@@ -1,0 +1,154 @@
+// Share modes between connections in two processes: a connection held by a child process,
+// and a second one tried here.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "recio/io/unit_table.h"
+#include "recio/platform/system_calls.h"
+#include "recio/recio.h"
+
+namespace recio {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* shared_file = "shared.dat";
+
+OpenText text(const char* value) {
+  return {value, value == nullptr ? 0 : static_cast<int32_t>(std::char_traits<char>::length(value))};
+}
+
+// shared.dat with ACTION and SHARE (null: absent), error return.
+int32_t open_shared(int32_t unit, const char* action, const char* share) {
+  const OpenText none;
+  return open_unit(unit, text(shared_file), none, none, none, nullptr, none, none, text(action), none, none,
+                   nullptr, none, nullptr, none, text(share), none, 1);
+}
+
+// A child process that holds a connection to the file until it is let go.
+class Holder {
+ public:
+  Holder(const char* action, const char* share) {
+    int ready[2], release[2];
+    if (pipe(ready) != 0 || pipe(release) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(release[1]);
+      set_up_units();
+      const char status = open_shared(10, action, share) == 0 ? 'y' : 'n';
+      (void)!write(ready[1], &status, 1);
+      char ignored;
+      (void)!read(release[0], &ignored, 1);
+      _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    release_ = release[1];
+    char status = 'n';
+    connected_ = read(ready[0], &status, 1) == 1 && status == 'y';
+    close(ready[0]);
+  }
+  ~Holder() {
+    if (release_ >= 0) close(release_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  bool connected() const { return connected_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool connected_ = false;
+};
+
+class ShareModes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "recio-share-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    home_ = fs::current_path();
+    fs::current_path(directory_);
+    platform::restore_system_calls();
+    set_up_units();
+    std::ofstream(shared_file, std::ios::binary) << "1\r\n";
+  }
+  void TearDown() override {
+    close_all_units();
+    fs::current_path(home_);
+    fs::remove_all(directory_);
+  }
+
+  fs::path directory_;
+  fs::path home_;
+};
+
+TEST_F(ShareModes, connections_refuse_what_the_other_denies) {
+  struct Case {
+    const char* held_action;
+    const char* held_share;
+    const char* action;
+    const char* share;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      // Others may not write: reading goes on, writing is refused.
+      {"READ", "DENYWR", "READ", nullptr, 0},
+      {"READ", "DENYWR", "WRITE", nullptr, 6414},
+      {"READ", "DENYWR", "READWRITE", "DENYNONE", 6414},
+      // Others may not read.
+      {"WRITE", "DENYRD", "READ", nullptr, 6414},
+      {"WRITE", "DENYRD", "WRITE", nullptr, 0},
+      // Others may do neither.
+      {"READ", "DENYRW", "READ", nullptr, 6414},
+      {"READ", "DENYRW", "WRITE", nullptr, 6414},
+      // A connection cannot deny what another one already does.
+      {"READWRITE", "DENYNONE", "READ", "DENYWR", 6414},
+      {"READ", "COMPAT", "READ", "DENYRD", 6414},
+      {"READ", "DENYNONE", "READ", "DENYWR", 0},
+      {"WRITE", nullptr, "READ", "DENYWR", 6414},
+      // Connections that deny nothing share the file, writers too.
+      {"WRITE", nullptr, "WRITE", nullptr, 0},
+      {"READWRITE", nullptr, "READWRITE", "DENYNONE", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.held_action) + "/" + (c.held_share ? c.held_share : "-") +
+                             " then " + c.action + "/" + (c.share ? c.share : "-");
+    Holder holder(c.held_action, c.held_share);
+    ASSERT_TRUE(holder.connected()) << what;
+    EXPECT_EQ(open_shared(10, c.action, c.share), c.expected) << what;
+    close_all_units();
+  }
+}
+
+TEST_F(ShareModes, without_action_a_file_others_may_not_write_is_connected_for_reading) {
+  Holder holder("READ", "DENYWR");
+  ASSERT_TRUE(holder.connected());
+  ASSERT_EQ(open_shared(10, nullptr, nullptr), 0);
+  EXPECT_EQ(find_unit_slot(10)->unit.action, Action::read);
+}
+
+TEST_F(ShareModes, refusal_is_reported_naming_the_file) {
+  Holder holder("READ", "DENYRW");
+  ASSERT_TRUE(holder.connected());
+  EXPECT_EXIT(open_unit(10, shared_file, 10), ::testing::ExitedWithCode(1),
+              "\r\nrun-time error F6414: OPEN\\(shared\\.dat\\)\r\n");
+}
+
+TEST_F(ShareModes, marks_end_with_the_connection) {
+  {
+    Holder holder("READ", "DENYRW");
+    ASSERT_TRUE(holder.connected());
+  }
+  EXPECT_EQ(open_shared(10, "READWRITE", nullptr), 0);
+  EXPECT_EQ(std::filesystem::file_size(shared_file), 3u);  // the marks are no data
+}
+
+}  // namespace
+}  // namespace recio
