@@ -1,0 +1,68 @@
+#pragma once
+// The values every whole-process benchmark writes and reads, and the small command-line
+// helpers the programs share. recio-bench and the plain C programs it is measured against
+// all include this header, so they work on the same numbers in the same order.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace recio_bench {
+
+// Exact powers of ten as doubles: every one up to 10^22 is representable, these reach 10^10.
+constexpr double p10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+
+// A linear congruential sequence modulo 2^32, started at 1.
+class ValueGenerator {
+ public:
+  // Reals of 7 significant digits with magnitudes from 1e-10 to just below 1e11, of either
+  // sign: both the fixed and the exponent form of list-directed output occur.
+  float next_list_value() {
+    const uint32_t u = next();
+    const double mant = 1.0 + static_cast<double>(u % 9000000u) / 1000000.0;
+    const int e = static_cast<int>((u >> 24) % 21u) - 10;
+    const double d = e >= 0 ? mant * p10[e] : mant / p10[-e];
+    float v = static_cast<float>(d);
+    if ((u >> 23) & 1u) v = -v;
+    return v;
+  }
+
+  // Reals from 0 up to 10, the range an F7.5 field shows (the few that round to 10 do not).
+  float next_format_value() {
+    const uint32_t u = next();
+    return static_cast<float>(static_cast<double>(u % 10000000u) / 1000000.0);
+  }
+
+ private:
+  uint32_t next() {
+    state = state * 1103515245u + 12345u;
+    return state;
+  }
+  uint32_t state = 1;
+};
+
+// The value count of a command line: a decimal number from 1 to 10^9, else 0.
+inline long parse_count(const char* text) {
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || n < 1 || n > 1000000000L) return 0;
+  return n;
+}
+
+// Statements of the benchmarks hand the runtime this many items at a time.
+constexpr long list_items_per_statement = 50;
+constexpr long format_items_per_statement = 30;
+
+// What the reading programs print: the count of values read, the sum with 7 significant
+// digits (the digits recio-bench list-read shows) and the sum's exact value in hexadecimal.
+inline void print_count_and_sum(long count, float sum) {
+  std::printf("%ld %.6E %a\n", count, static_cast<double>(sum), static_cast<double>(sum));
+}
+
+[[noreturn]] inline void exit_with_usage(const char* program, const char* arguments) {
+  std::fprintf(stderr, "usage: %s %s\n", program, arguments);
+  std::exit(2);
+}
+
+}  // namespace recio_bench

@@ -1,0 +1,27 @@
+// The list file read back through stdio: fscanf("%f") value by value, up to N values, summed
+// in double in file order; prints the count read and the sum stored as a 4-byte real.
+
+#include <cstdio>
+
+#include "bench_values.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) recio_bench::exit_with_usage(argv[0], "N FILE");
+  const long n = recio_bench::parse_count(argv[1]);
+  if (n == 0) recio_bench::exit_with_usage(argv[0], "N FILE");
+  std::FILE* file = std::fopen(argv[2], "rb");
+  if (file == nullptr) {
+    std::perror(argv[2]);
+    return 1;
+  }
+  long count = 0;
+  double sum = 0.0;
+  float value = 0.0f;
+  while (count < n && std::fscanf(file, "%f", &value) == 1) {
+    sum += value;
+    ++count;
+  }
+  std::fclose(file);
+  recio_bench::print_count_and_sum(count, static_cast<float>(sum));
+  return count == n ? 0 : 1;
+}

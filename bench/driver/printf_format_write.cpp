@@ -1,0 +1,21 @@
+// The format values through stdio: each as %7.5f on a line of its own ended by CR LF.
+
+#include <cstdio>
+
+#include "bench_values.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) recio_bench::exit_with_usage(argv[0], "N FILE");
+  const long n = recio_bench::parse_count(argv[1]);
+  if (n == 0) recio_bench::exit_with_usage(argv[0], "N FILE");
+  std::FILE* file = std::fopen(argv[2], "wb");
+  if (file == nullptr) {
+    std::perror(argv[2]);
+    return 1;
+  }
+  recio_bench::ValueGenerator values;
+  for (long i = 0; i < n; ++i) {
+    std::fprintf(file, "%7.5f\r\n", static_cast<double>(values.next_format_value()));
+  }
+  return std::fclose(file) == 0 ? 0 : 1;
+}

@@ -1,0 +1,32 @@
+// The list values through stdio: each as %16.6E, four to a line and a shorter line closing
+// every group of 50, lines ended by CR LF, so the file has the shape recio-bench writes.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "bench_values.h"
+
+namespace {
+constexpr int values_per_line = 4;
+}
+
+int main(int argc, char** argv) {
+  if (argc != 3) recio_bench::exit_with_usage(argv[0], "N FILE");
+  const long n = recio_bench::parse_count(argv[1]);
+  if (n == 0) recio_bench::exit_with_usage(argv[0], "N FILE");
+  std::FILE* file = std::fopen(argv[2], "wb");
+  if (file == nullptr) {
+    std::perror(argv[2]);
+    return 1;
+  }
+  recio_bench::ValueGenerator values;
+  for (long done = 0; done < n;) {
+    const long group = std::min(recio_bench::list_items_per_statement, n - done);
+    for (long i = 0; i < group; ++i) {
+      std::fprintf(file, "%16.6E", static_cast<double>(values.next_list_value()));
+      if ((i + 1) % values_per_line == 0 || i + 1 == group) std::fputs("\r\n", file);
+    }
+    done += group;
+  }
+  return std::fclose(file) == 0 ? 0 : 1;
+}

@@ -1,0 +1,114 @@
+// recio-bench: whole-process benchmarks of the runtime's list-directed output, list-directed
+// input and F editing, run as a recio program so that start-up, file connection, record
+// writing and the final close are all part of what is timed.
+//
+//   recio-bench list-write N FILE    N list values, 50 items per statement, to unit 20
+//   recio-bench list-read N FILE     N reals in one statement from unit 10; prints N and the sum
+//   recio-bench format-write N FILE  N format values under (F7.5), 30 items per statement
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_values.h"
+#include "recio/recio.h"
+
+namespace {
+
+using recio_bench::ValueGenerator;
+
+constexpr int32_t output_unit = 20;
+constexpr int32_t input_unit = 10;
+constexpr char f7_5_format[] = "(F7.5)";
+constexpr char usage_arguments[] = "list-write|list-read|format-write N FILE";
+
+// The runtime keeps the process arguments to itself, so the driver reads its own from the
+// kernel: NUL-separated words, the program name first.
+std::vector<std::string> command_line_words() {
+  std::vector<std::string> words;
+  std::FILE* file = std::fopen("/proc/self/cmdline", "rb");
+  if (file == nullptr) return words;
+  std::string word;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+    if (c == '\0') {
+      words.push_back(word);
+      word.clear();
+    } else {
+      word.push_back(static_cast<char>(c));
+    }
+  }
+  std::fclose(file);
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+void connect(int32_t unit, const std::string& file_name) {
+  recio::open_unit(unit, file_name.c_str(), static_cast<int32_t>(file_name.size()));
+}
+
+void write_list_values(long n, const std::string& file_name) {
+  connect(output_unit, file_name);
+  ValueGenerator values;
+  for (long done = 0; done < n;) {
+    const long items = std::min(recio_bench::list_items_per_statement, n - done);
+    recio::begin_write(output_unit, nullptr, 0, nullptr, 0, 0);
+    for (long i = 0; i < items; ++i) recio::put_real(values.next_list_value());
+    recio::end_statement();
+    done += items;
+  }
+}
+
+void write_format_values(long n, const std::string& file_name) {
+  connect(output_unit, file_name);
+  ValueGenerator values;
+  for (long done = 0; done < n;) {
+    const long items = std::min(recio_bench::format_items_per_statement, n - done);
+    recio::begin_write(output_unit, f7_5_format, sizeof f7_5_format - 1, nullptr, 0, 0);
+    for (long i = 0; i < items; ++i) recio::put_real(values.next_format_value());
+    recio::end_statement();
+    done += items;
+  }
+}
+
+// One statement for all N values, so the scanner runs over the whole file without a
+// statement boundary; the sum is taken afterwards, in double, in file order.
+void read_list_values(long n, const std::string& file_name) {
+  connect(input_unit, file_name);
+  std::vector<float> values(static_cast<size_t>(n));
+  recio::begin_read(input_unit, nullptr, 0, nullptr, 0, nullptr, 0);
+  for (float& value : values) recio::get_real(&value);
+  recio::end_statement();
+
+  double sum = 0.0;
+  for (const float value : values) sum += value;
+  recio::begin_write(recio::default_output_unit, nullptr, 0, nullptr, 0, 0);
+  recio::put_integer(static_cast<int32_t>(n));
+  recio::put_real(static_cast<float>(sum));
+  recio::end_statement();
+}
+
+}  // namespace
+
+int program_main() {
+  const std::vector<std::string> words = command_line_words();
+  const char* program = words.empty() ? "recio-bench" : words[0].c_str();
+  if (words.size() != 4) recio_bench::exit_with_usage(program, usage_arguments);
+  const std::string& mode = words[1];
+  const long n = recio_bench::parse_count(words[2].c_str());
+  const std::string& file_name = words[3];
+  if (n == 0 || file_name.empty()) recio_bench::exit_with_usage(program, usage_arguments);
+
+  if (mode == "list-write") {
+    write_list_values(n, file_name);
+  } else if (mode == "list-read") {
+    read_list_values(n, file_name);
+  } else if (mode == "format-write") {
+    write_format_values(n, file_name);
+  } else {
+    recio_bench::exit_with_usage(program, usage_arguments);
+  }
+  return 0;
+}
