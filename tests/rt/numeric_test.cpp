@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "recio/recio.h"
@@ -49,9 +50,16 @@ TEST(RealToInteger, not_a_number_is_an_invalid_operation) {
   EXPECT_EXIT(real_to_integer(1e19), ::testing::ExitedWithCode(1), "M6101");
 }
 
+// Programs never free their arrays; a test gives the storage back so leak checks stay quiet.
+struct AllocatedArray {
+  IntegerArray array;
+  ~AllocatedArray() { std::free(array.storage); }
+};
+
 TEST(IntegerArrayAllocation, counts_of_zero_and_below_give_empty_arrays) {
   for (int32_t n : {0, -5}) {
-    IntegerArray array;
+    AllocatedArray allocated;
+    IntegerArray& array = allocated.array;
     allocate_integer_array(array, n);
     EXPECT_TRUE(array.allocated);
     EXPECT_EQ(array.extent, 0);
@@ -60,7 +68,8 @@ TEST(IntegerArrayAllocation, counts_of_zero_and_below_give_empty_arrays) {
 }
 
 TEST(IntegerArrayAllocation, bounds_run_from_one_to_n) {
-  IntegerArray array;
+  AllocatedArray allocated;
+  IntegerArray& array = allocated.array;
   allocate_integer_array(array, 3);
   array(1) = 10;
   array(3) = 30;
@@ -70,7 +79,8 @@ TEST(IntegerArrayAllocation, bounds_run_from_one_to_n) {
 }
 
 TEST(IntegerArrayAllocation, second_allocation_is_refused) {
-  IntegerArray array;
+  AllocatedArray allocated;
+  IntegerArray& array = allocated.array;
   allocate_integer_array(array, 2);
   EXPECT_EXIT(allocate_integer_array(array, 2), ::testing::ExitedWithCode(1),
               "\r\nrun-time error F6316\r\n- array is already allocated\r\n");
