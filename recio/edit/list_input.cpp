@@ -1,6 +1,7 @@
 #include "recio/edit/list_input.h"
 
 #include <array>
+#include <cstring>
 
 #include "recio/edit/number_conversion.h"
 #include "recio/io/io_statement.h"
@@ -53,9 +54,12 @@ class ValueScanner {
           if (end_record_in_value()) return;
           break;
         case CharClass::blank:
+          if (!blank_ends_value()) {
+            skip_blank_run();
+            break;
+          }
           take_char(unit_);
-          if (blank_ends_value()) return end_with(' ');
-          break;
+          return end_with(' ');
         case CharClass::open_paren:
           take_char(unit_);
           if (state_.value_length == 0) {
@@ -114,16 +118,26 @@ class ValueScanner {
 
   // The common case: a run of value characters taken in one go.
   void append_run() {
+    const char* start = unit_.buffer.get() + unit_.buffer_position;
+    const char* end = unit_.buffer.get() + unit_.buffer_end;
+    const char* p = start;
+    while (p < end && char_classes[static_cast<unsigned char>(*p)] == CharClass::value) ++p;
+    const int n = static_cast<int>(p - start);
+    if (n > value_text_capacity - state_.value_length) {
+      unit_.buffer_position += value_text_capacity - state_.value_length;
+      statement_.fail(6511);
+    }
+    std::memcpy(state_.value_text + state_.value_length, start, static_cast<size_t>(n));
+    state_.value_length += n;
+    unit_.buffer_position += n;
+  }
+
+  // Blanks before a value are skipped as a run.
+  void skip_blank_run() {
     const char* buffer = unit_.buffer.get();
     int position = unit_.buffer_position;
     const int end = unit_.buffer_end;
-    while (position < end && char_classes[static_cast<unsigned char>(buffer[position])] == CharClass::value) {
-      if (state_.value_length == value_text_capacity) {
-        unit_.buffer_position = position;
-        statement_.fail(6511);
-      }
-      state_.value_text[state_.value_length++] = buffer[position++];
-    }
+    while (position < end && char_classes[static_cast<unsigned char>(buffer[position])] == CharClass::blank) ++position;
     unit_.buffer_position = position;
   }
 
