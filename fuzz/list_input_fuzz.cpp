@@ -139,6 +139,17 @@ std::vector<std::string> value_texts(const uint8_t* data, size_t size) {
   return texts;
 }
 
+// Characters before each line feed; a CR typed before it counts as one of them.
+size_t longest_line_length(const std::string& typed) {
+  size_t longest = 0;
+  size_t start = 0;
+  for (size_t end = typed.find('\n'); end != std::string::npos; end = typed.find('\n', start)) {
+    longest = std::max(longest, end - start);
+    start = end + 1;
+  }
+  return longest;
+}
+
 constexpr std::array<const char*, 6> separators = {" ", ",", " , ", "\n", "\r\n", "\t"};
 
 void check_values(Setting setting, const uint8_t* data, size_t size, FuzzConsole& console) {
@@ -147,17 +158,13 @@ void check_values(Setting setting, const uint8_t* data, size_t size, FuzzConsole
   std::vector<std::string> texts = value_texts(data + 1, size - 1);
   if (texts.empty()) return;
   std::string typed;
-  size_t longest_line = 0;
   for (const std::string& text : texts) {
     if (!typed.empty()) typed += separator;
     typed += text;
-    longest_line = std::max(longest_line, text.size());
   }
   typed += '\n';
-  const bool one_value_per_line = separator.back() == '\n';
-  if (!one_value_per_line) longest_line = typed.size() - 1;
   // A typed line longer than the console's is a different error; such input goes redirected.
-  if (longest_line > console_line_capacity) console.input_terminal = false;
+  if (longest_line_length(typed) > console_line_capacity) console.input_terminal = false;
   console.input = reinterpret_cast<const uint8_t*>(typed.data());
   console.input_size = typed.size();
   console.position = 0;
