@@ -26,8 +26,10 @@ void refill_buffer(Unit& unit, ErrorLabel label) {
   const int size = unit.buffer_size;
   unit.buffer_position = 0;
   unit.buffer_end = 0;
+  // A terminal hands over one typed line; the input has ended when it hands over nothing.
+  bool input_ended = true;
   ssize_t got = unit.reads_terminal ? platform::read_terminal_line(unit.descriptor, buffer, size)
-                                    : platform::read_some_lines(unit.descriptor, buffer, size);
+                                    : platform::read_some_lines(unit.descriptor, buffer, size, input_ended);
   if (got < 0) raise_run_time_error(6500, label, unit.name);
   int n = static_cast<int>(got);
   if (n == 0) {
@@ -40,7 +42,9 @@ void refill_buffer(Unit& unit, ErrorLabel label) {
     return;
   }
   const bool filled = n == size;
-  if (!filled && buffer[n - 1] != '\n') buffer[n++] = '\n';
+  // A last line without its line end is still a record. Only the end of the input makes a
+  // line last: a pipe may hand over part of a line, whose rest comes with the next read.
+  if (!filled && buffer[n - 1] != '\n' && input_ended) buffer[n++] = '\n';
   if (unit.is_console()) {
     if (filled && buffer[n - 1] != '\n' && unit.reads_terminal) raise_run_time_error(6407, label, unit.name);
     if (n > 2 && buffer[n - 3] == end_of_file_key) {

@@ -42,18 +42,21 @@ WriteResult write_all(int descriptor, const char* bytes, size_t size) {
   return WriteResult::written;
 }
 
-ssize_t read_some_lines(int descriptor, char* buffer, size_t size) {
+ssize_t read_some_lines(int descriptor, char* buffer, size_t size, bool& input_ended) {
   size_t filled = 0;
-  while (filled < size) {
+  input_ended = false;
+  // A pipe may deliver a line in pieces: go on until the bytes end in a line end.
+  while (filled < size && (filled == 0 || buffer[filled - 1] != '\n')) {
     ssize_t got = current_calls.read(descriptor, buffer + filled, size - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
       return filled > 0 ? static_cast<ssize_t>(filled) : -1;
     }
-    if (got == 0) break;
-    bool line_end_arrived = std::memchr(buffer + filled, '\n', static_cast<size_t>(got)) != nullptr;
+    if (got == 0) {
+      input_ended = true;
+      break;
+    }
     filled += static_cast<size_t>(got);
-    if (line_end_arrived) break;
   }
   return static_cast<ssize_t>(filled);
 }

@@ -34,9 +34,10 @@ enum class WriteResult : uint8_t { written, refused, disk_full, failed };
 // only a real error stops it.
 WriteResult write_all(int descriptor, const char* bytes, size_t size);
 
-// Reads until size bytes have arrived, a line feed has arrived, or the input ends; an
-// interrupted call is retried. Returns the count, or -1 for a failed read.
-ssize_t read_some_lines(int descriptor, char* buffer, size_t size);
+// Reads until size bytes have arrived, the bytes end in a line feed, or the input ends
+// (then input_ended is set); an interrupted call is retried. Returns the count, or -1 for a
+// failed read.
+ssize_t read_some_lines(int descriptor, char* buffer, size_t size, bool& input_ended);
 
 // One console line from a terminal: the terminal delivers its line end as LF; the line is
 // handed on with CR LF, as a console delivers it, at most size bytes.

@@ -54,6 +54,16 @@ TEST_F(RecordReading, last_line_without_line_end_is_a_record) {
   EXPECT_EQ(read_integers(values, 1), -1);
 }
 
+// Regression: a pipe that hands over part of a line must not split the value there.
+TEST_F(RecordReading, line_delivered_in_pieces_is_one_record) {
+  start(false);
+  system.reads = {"1\n2", "3\n"};
+  int32_t values[2] = {};
+  EXPECT_EQ(read_integers(values, 2), 0);
+  EXPECT_EQ(values[0], 1);
+  EXPECT_EQ(values[1], 23);
+}
+
 TEST_F(RecordReading, typed_line_of_130_characters_is_accepted_and_131_is_refused) {
   start(true);
   // A terminal delivers the typed line with LF; the console hands it on with CR LF.
