@@ -513,8 +513,9 @@ bool round_to_few_digits(const FewDigitsReal& real, int n, DecimalDigits& digits
   const uint32_t limit = small_powers_of_ten[n];
   if (integer_part >= limit) return false;  // cannot happen: x < 10^n
   if (integer_part == limit - 1 && fraction + band >= one) return false;  // p could grow
-  if (fraction < half && fraction + band >= half) return false;
-  const uint32_t rounded = static_cast<uint32_t>(integer_part) + (fraction >= half ? 1 : 0);
+  // Below one half by less than the band (wraps to a huge distance from one half on).
+  if (half - 1 - fraction < band) return false;
+  const uint32_t rounded = static_cast<uint32_t>(integer_part) + static_cast<uint32_t>(fraction >= half);
 
   digits.finite = true;
   digits.marker = nullptr;
@@ -522,10 +523,11 @@ bool round_to_few_digits(const FewDigitsReal& real, int n, DecimalDigits& digits
   digits.p = real.p;
   carry = rounded == limit;
   if (carry) {  // every kept digit was 9, or n = 0 and the first digit 5 to 9
-    digits.digits[0] = '1';
+    std::memcpy(digits.digits, "10000000", eight_digits);
     digits.count = 1;
     if (n > 0) ++digits.p;
   } else if (rounded == 0) {  // n = 0 and the first digit 0 to 4
+    std::memcpy(digits.digits, "00000000", eight_digits);
     digits.count = 0;
     digits.minus = false;
   } else {

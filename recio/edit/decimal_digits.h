@@ -52,7 +52,8 @@ struct FewDigitsReal {
 bool few_digits_real_of(float value, FewDigitsReal& real);
 
 // The digits to_decimal_digits then shorten_digits(n) give, for n of 0 to max_few_digits;
-// `carry` tells what shorten_digits returns. False, leaving `digits` unspecified, when the
+// `carry` tells what shorten_digits returns. The first max_few_digits + 1 characters of
+// digits.digits are always written: those past digits.count are '0'. False, leaving `digits` unspecified, when the
 // product cannot decide: the value lies too near the point where rounding to 17 digits
 // first would change the result, or to_decimal_digits would give p + 1. The caller then
 // takes the general route.

@@ -311,6 +311,43 @@ void edit_decimal_digits(DecimalDigits digits, const RealEditing& how, int preci
   write_real_field(digits, layout_for(digits, how, precision), how, out);
 }
 
+// F fields of few digits, written with copies of fixed size: at most this many zeros after
+// the point and before the digits, and this many digit positions after the point.
+constexpr int short_fixed_zero_run = 16;
+constexpr int short_fixed_fraction = 16;
+constexpr int short_fixed_integer_digits = max_few_digits + 1;
+constexpr int short_fixed_source = short_fixed_integer_digits + short_fixed_fraction;
+// The fixed-size copies reach at most this far into the buffer.
+constexpr int short_fixed_reach = 2 + short_fixed_integer_digits + 1 + short_fixed_zero_run + short_fixed_fraction;
+static_assert(short_fixed_reach <= edit_buffer_size);
+
+bool is_short_fixed_text(const RealLayout& layout) {
+  return layout.i >= -short_fixed_zero_run && layout.i <= short_fixed_integer_digits &&
+         fraction_digit_count(layout) <= short_fixed_fraction;
+}
+
+// The text of fixed_layout for digits whose first max_few_digits + 1 characters are written
+// ('0' past the count), as write_real_text would write it.
+void write_short_fixed_text(FieldText& out, const DecimalDigits& digits, const RealLayout& layout, bool plus_sign) {
+  char source[short_fixed_source];
+  std::memcpy(source, digits.digits, short_fixed_integer_digits);
+  std::memset(source + short_fixed_integer_digits, '0', short_fixed_fraction);
+  char* next = out.chars;
+  *next = layout.minus ? '-' : '+';
+  next += (layout.minus || plus_sign) ? 1 : 0;
+  *next = '0';
+  next += writes_leading_zero(layout) ? 1 : 0;
+  const int64_t integer_digits = std::max<int64_t>(layout.i, 0);
+  std::memcpy(next, source, short_fixed_integer_digits);
+  next += integer_digits;
+  *next++ = '.';
+  std::memset(next, '0', short_fixed_zero_run);
+  next += std::max<int64_t>(-layout.i, 0);
+  std::memcpy(next, source + integer_digits, short_fixed_fraction);
+  next += fraction_digit_count(layout);
+  out.length = static_cast<int>(next - out.chars);
+}
+
 // Fw.d of a finite non-zero 4-byte real with its few digits rounded straight from the
 // binary value: the same layout as fixed_layout, for the same digits. False when the
 // direct rounding cannot decide and the general route must edit the value.
@@ -336,7 +373,12 @@ bool edit_fixed_directly(float value, const RealEditing& how, FieldText& out) {
     }
     layout.minus = digits.minus;
   }
-  write_real_field(digits, layout, how, out);
+  if (is_short_fixed_text(layout)) {
+    clear_field(out);
+    write_short_fixed_text(out, digits, layout, how.plus_sign);
+  } else {
+    write_real_field(digits, layout, how, out);
+  }
   return true;
 }
 
