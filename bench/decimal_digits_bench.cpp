@@ -13,7 +13,10 @@
 
 namespace {
 
+// A power of two, so that the index wraps with a mask: a division in the loop would cost
+// as much as some of the operations measured.
 constexpr int value_count = 1024;
+static_assert((value_count & (value_count - 1)) == 0);
 
 // Results of small computations: a mix of magnitudes around 1e-3 to 1e6, some integers.
 template <typename Real>
@@ -51,7 +54,7 @@ void run_to_decimal_digits(benchmark::State& state, const std::vector<Real>& val
   size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(recio::to_decimal_digits(values[i]));
-    i = (i + 1) % values.size();
+    i = (i + 1) & (value_count - 1);
   }
 }
 
@@ -73,7 +76,46 @@ void BM_ToDecimalDigitsExactFloat(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(recio::to_decimal_digits_exact(recio::widen_exactly(values[i])));
-    i = (i + 1) % values.size();
+    i = (i + 1) & (value_count - 1);
+  }
+}
+
+// The direct rounding that F and list-directed editing of 4-byte reals use, to 7 digits.
+void BM_RoundToFewDigitsFloat(benchmark::State& state) {
+  const std::vector<float> values = realistic_values<float>();
+  size_t i = 0;
+  for (auto _ : state) {
+    recio::FewDigitsReal real;
+    recio::DecimalDigits digits;
+    bool carry = false;
+    if (recio::few_digits_real_of(values[i], real)) {
+      benchmark::DoNotOptimize(recio::round_to_few_digits(real, recio::max_few_digits, digits, carry));
+    }
+    benchmark::DoNotOptimize(digits);
+    i = (i + 1) & (value_count - 1);
+  }
+}
+
+// The general route of the same: all 17 digits, then shortened to 7.
+void BM_ShortenedDecimalDigitsFloat(benchmark::State& state) {
+  const std::vector<float> values = realistic_values<float>();
+  size_t i = 0;
+  for (auto _ : state) {
+    recio::DecimalDigits digits = recio::to_decimal_digits(values[i]);
+    benchmark::DoNotOptimize(recio::shorten_digits(digits, recio::max_few_digits));
+    benchmark::DoNotOptimize(digits);
+    i = (i + 1) & (value_count - 1);
+  }
+}
+
+void BM_ListRealTextFloatGeneralRoute(benchmark::State& state) {
+  const std::vector<float> values = realistic_values<float>();
+  char out[recio::list_field_capacity];
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(recio::list_real_text_by_decimal_digits(values[i], out));
+    benchmark::ClobberMemory();
+    i = (i + 1) & (value_count - 1);
   }
 }
 
@@ -84,7 +126,7 @@ void BM_ListRealTextFloat(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(recio::list_real_text(values[i], out));
     benchmark::ClobberMemory();
-    i = (i + 1) % values.size();
+    i = (i + 1) & (value_count - 1);
   }
 }
 
@@ -95,7 +137,7 @@ void BM_ListRealTextDouble(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(recio::list_real_text(values[i], out));
     benchmark::ClobberMemory();
-    i = (i + 1) % values.size();
+    i = (i + 1) & (value_count - 1);
   }
 }
 
@@ -110,7 +152,7 @@ void BM_ListIntegerText(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(recio::list_integer_text(values[i], out));
     benchmark::ClobberMemory();
-    i = (i + 1) % values.size();
+    i = (i + 1) & (value_count - 1);
   }
 }
 
@@ -121,6 +163,9 @@ BENCHMARK(BM_ToDecimalDigitsDouble);
 BENCHMARK(BM_ToDecimalDigitsFloatRandomBits);
 BENCHMARK(BM_ToDecimalDigitsDoubleRandomBits);
 BENCHMARK(BM_ToDecimalDigitsExactFloat);
+BENCHMARK(BM_RoundToFewDigitsFloat);
+BENCHMARK(BM_ShortenedDecimalDigitsFloat);
 BENCHMARK(BM_ListRealTextFloat);
+BENCHMARK(BM_ListRealTextFloatGeneralRoute);
 BENCHMARK(BM_ListRealTextDouble);
 BENCHMARK(BM_ListIntegerText);

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -44,6 +45,22 @@ void f7_5_of_four_byte_reals(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(f7_5_of_four_byte_reals);
+
+// The same values through std::to_chars with fixed precision 5, for scale: it rounds the
+// exact value once (so its digits can differ from the field's) and places nothing.
+void to_chars_fixed_5_of_four_byte_reals(benchmark::State& state) {
+  const std::vector<float> values = sample_reals();
+  char text[64];
+  size_t next = 0;
+  for (auto _ : state) {
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, values[next], std::chars_format::fixed, 5);
+    benchmark::DoNotOptimize(result);
+    benchmark::ClobberMemory();
+    next = (next + 1) & (sample_size - 1);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(to_chars_fixed_5_of_four_byte_reals);
 
 void i3_of_four_byte_integers(benchmark::State& state) {
   const std::vector<int32_t> values = sample_integers();

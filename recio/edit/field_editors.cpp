@@ -197,41 +197,51 @@ int64_t real_text_length(const RealLayout& layout, bool plus_sign, const Exponen
   return length + layout.trailing_blanks;
 }
 
-char digit_at(const DecimalDigits& digits, int64_t index) {
-  return index < digits.count ? digits.digits[index] : '0';
+// Digits [from, from + n) of the string, '0' past its end. The callers have measured the
+// whole text against the buffer first, so the writes here need no bound of their own.
+char* put_digits(char* out, const DecimalDigits& digits, int64_t from, int64_t n) {
+  const int64_t held = std::clamp<int64_t>(digits.count - from, 0, n);
+  if (held > 0) std::memcpy(out, digits.digits + from, static_cast<size_t>(held));
+  if (n > held) std::memset(out + held, '0', static_cast<size_t>(n - held));
+  return out + n;
 }
 
-void append_exponent(FieldText& out, int64_t exponent, const ExponentLayout& field, char letter) {
-  if (field.letter) append_char(out, letter);
-  append_char(out, exponent < 0 ? '-' : '+');
+char* put_exponent(char* out, int64_t exponent, const ExponentLayout& field, char letter) {
+  if (field.letter) *out++ = letter;
+  *out++ = exponent < 0 ? '-' : '+';
   int64_t magnitude = exponent < 0 ? -exponent : exponent;
-  const int needed = decimal_digit_count(magnitude);
-  append_repeated(out, '0', field.digits - needed);
-  char written[max_exponent_digits];
-  int n = 0;
-  do {
-    written[n++] = static_cast<char>('0' + magnitude % 10);
+  // Right to left; field.digits is at least the digits the magnitude needs.
+  for (int64_t j = field.digits - 1; j >= 0; --j) {
+    out[j] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
-  } while (magnitude > 0);
-  while (n > 0) append_char(out, written[--n]);
+  }
+  return out + field.digits;
 }
 
-void append_real_text(FieldText& out, const DecimalDigits& digits, const RealLayout& layout, bool plus_sign,
-                      const ExponentLayout& exponent, char letter) {
+// The text that real_text_length measured; the caller has checked that it fits the buffer.
+void write_real_text(FieldText& out, const DecimalDigits& digits, const RealLayout& layout, bool plus_sign,
+                     const ExponentLayout& exponent, char letter) {
+  char* next = out.chars;
   if (layout.minus) {
-    append_char(out, '-');
+    *next++ = '-';
   } else if (plus_sign) {
-    append_char(out, '+');
+    *next++ = '+';
   }
-  if (writes_leading_zero(layout)) append_char(out, '0');
-  int64_t next = 0;
-  for (; next < layout.i; ++next) append_char(out, digit_at(digits, next));
-  append_char(out, '.');
-  append_repeated(out, '0', -layout.i);
-  const int64_t fraction = fraction_digit_count(layout);
-  for (int64_t j = 0; j < fraction; ++j) append_char(out, digit_at(digits, next + j));
-  if (layout.has_exponent) append_exponent(out, layout.exponent, exponent, letter);
-  append_repeated(out, ' ', layout.trailing_blanks);
+  if (writes_leading_zero(layout)) *next++ = '0';
+  const int64_t integer_digits = std::max<int64_t>(layout.i, 0);
+  next = put_digits(next, digits, 0, integer_digits);
+  *next++ = '.';
+  if (layout.i < 0) {
+    std::memset(next, '0', static_cast<size_t>(-layout.i));
+    next += -layout.i;
+  }
+  next = put_digits(next, digits, integer_digits, fraction_digit_count(layout));
+  if (layout.has_exponent) next = put_exponent(next, layout.exponent, exponent, letter);
+  if (layout.trailing_blanks > 0) {
+    std::memset(next, ' ', static_cast<size_t>(layout.trailing_blanks));
+    next += layout.trailing_blanks;
+  }
+  out.length = static_cast<int>(next - out.chars);
 }
 
 void edit_not_finite(const char* marker, int32_t w, FieldText& out) {
@@ -271,13 +281,10 @@ RealLayout layout_for(DecimalDigits& digits, const RealEditing& how, int precisi
   return fixed_layout(digits, d, how.k, precision);
 }
 
-void edit_decimal_digits(DecimalDigits digits, const RealEditing& how, int precision, FieldText& out) {
+// Places the text of a laid-out finite real in the buffer, or reports why it cannot stand.
+void write_real_field(const DecimalDigits& digits, const RealLayout& layout, const RealEditing& how,
+                      FieldText& out) {
   clear_field(out);
-  if (!digits.finite) {
-    edit_not_finite(digits.marker, how.w, out);
-    return;
-  }
-  const RealLayout layout = layout_for(digits, how, precision);
   if (layout.s >= edit_buffer_size) {
     report_too_long(out);
     return;
@@ -292,7 +299,87 @@ void edit_decimal_digits(DecimalDigits digits, const RealEditing& how, int preci
     out.overflow = FieldOverflow::exponent_does_not_fit;
     return;
   }
-  append_real_text(out, digits, layout, how.plus_sign, exponent, exponent_letter_of(how));
+  write_real_text(out, digits, layout, how.plus_sign, exponent, exponent_letter_of(how));
+}
+
+void edit_decimal_digits(DecimalDigits digits, const RealEditing& how, int precision, FieldText& out) {
+  if (!digits.finite) {
+    clear_field(out);
+    edit_not_finite(digits.marker, how.w, out);
+    return;
+  }
+  write_real_field(digits, layout_for(digits, how, precision), how, out);
+}
+
+// F fields of few digits, written with copies of fixed size: at most this many zeros after
+// the point and before the digits, and this many digit positions after the point.
+constexpr int short_fixed_zero_run = 16;
+constexpr int short_fixed_fraction = 16;
+constexpr int short_fixed_integer_digits = max_few_digits + 1;
+constexpr int short_fixed_source = short_fixed_integer_digits + short_fixed_fraction;
+// The fixed-size copies reach at most this far into the buffer.
+constexpr int short_fixed_reach = 2 + short_fixed_integer_digits + 1 + short_fixed_zero_run + short_fixed_fraction;
+static_assert(short_fixed_reach <= edit_buffer_size);
+
+bool is_short_fixed_text(const RealLayout& layout) {
+  return layout.i >= -short_fixed_zero_run && layout.i <= short_fixed_integer_digits &&
+         fraction_digit_count(layout) <= short_fixed_fraction;
+}
+
+// The text of fixed_layout for digits whose first max_few_digits + 1 characters are written
+// ('0' past the count), as write_real_text would write it.
+void write_short_fixed_text(FieldText& out, const DecimalDigits& digits, const RealLayout& layout, bool plus_sign) {
+  char source[short_fixed_source];
+  std::memcpy(source, digits.digits, short_fixed_integer_digits);
+  std::memset(source + short_fixed_integer_digits, '0', short_fixed_fraction);
+  char* next = out.chars;
+  *next = layout.minus ? '-' : '+';
+  next += (layout.minus || plus_sign) ? 1 : 0;
+  *next = '0';
+  next += writes_leading_zero(layout) ? 1 : 0;
+  const int64_t integer_digits = std::max<int64_t>(layout.i, 0);
+  std::memcpy(next, source, short_fixed_integer_digits);
+  next += integer_digits;
+  *next++ = '.';
+  std::memset(next, '0', short_fixed_zero_run);
+  next += std::max<int64_t>(-layout.i, 0);
+  std::memcpy(next, source + integer_digits, short_fixed_fraction);
+  next += fraction_digit_count(layout);
+  out.length = static_cast<int>(next - out.chars);
+}
+
+// Fw.d of a finite non-zero 4-byte real with its few digits rounded straight from the
+// binary value: the same layout as fixed_layout, for the same digits. False when the
+// direct rounding cannot decide and the general route must edit the value.
+bool edit_fixed_directly(float value, const RealEditing& how, FieldText& out) {
+  FewDigitsReal real;
+  if (how.kind != RealDescriptor::fixed || !few_digits_real_of(value, real)) return false;
+  const int64_t d = at_least_zero(how.d);
+  RealLayout layout;
+  layout.i = static_cast<int64_t>(real.p) + how.k;
+  layout.s = layout.i + d;
+  DecimalDigits digits;
+  if (layout.i < -d) {  // below one unit of the (d+1)-th decimal place: shown as zero
+    layout.i = -d;
+    layout.s = 0;
+  } else {
+    bool carry = false;
+    if (!round_to_few_digits(real, kept_digit_count(layout.s, significant_digits_float), digits, carry)) {
+      return false;
+    }
+    if (carry) {
+      ++layout.i;
+      ++layout.s;
+    }
+    layout.minus = digits.minus;
+  }
+  if (is_short_fixed_text(layout)) {
+    clear_field(out);
+    write_short_fixed_text(out, digits, layout, how.plus_sign);
+  } else {
+    write_real_field(digits, layout, how, out);
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -362,6 +449,11 @@ void edit_integer(int32_t value, int32_t m, bool plus_sign, FieldText& out) {
 }
 
 void edit_real(float value, const RealEditing& how, FieldText& out) {
+  if (edit_fixed_directly(value, how, out)) return;
+  edit_decimal_digits(to_decimal_digits(value), how, significant_digits_float, out);
+}
+
+void edit_real_by_decimal_digits(float value, const RealEditing& how, FieldText& out) {
   edit_decimal_digits(to_decimal_digits(value), how, significant_digits_float, out);
 }
 

@@ -78,6 +78,11 @@ void edit_integer(int32_t value, int32_t m, bool plus_sign, FieldText& out);
 void edit_real(float value, const RealEditing& how, FieldText& out);
 void edit_real(double value, const RealEditing& how, FieldText& out);
 
+// The same field by the general route (all 17 digits, then shortened), which F editing of a
+// 4-byte real falls back to when its direct rounding cannot decide: kept public as the
+// reference that direct rounding is checked by.
+void edit_real_by_decimal_digits(float value, const RealEditing& how, FieldText& out);
+
 // "T" when the lowest-order byte of the value is non-zero, else "F".
 void edit_logical(int32_t value, FieldText& out);
 

@@ -1,5 +1,8 @@
 #include "recio/edit/list_fields.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "recio/edit/decimal_digits.h"
 
 namespace recio {
@@ -18,9 +21,13 @@ constexpr ListRealForm eight_byte_form{24, 15, 3, 16};
 
 constexpr int integer_digit_capacity = 10;  // 2147483648
 
-// The i-th digit of the string (0-based), 0 beyond its end.
-char digit_at(const DecimalDigits& digits, int i) {
-  return i < digits.count ? digits.digits[i] : '0';
+// Digits [from, from + n) of the string, '0' past its end; returns the end of what it wrote.
+// Every text of the list-directed form fits list_field_capacity, so no write checks a bound.
+char* put_digits(char* out, const DecimalDigits& digits, int from, int n) {
+  const int held = std::clamp(digits.count - from, 0, n);
+  if (held > 0) std::memcpy(out, digits.digits + from, static_cast<size_t>(held));
+  std::memset(out + held, '0', static_cast<size_t>(n - held));
+  return out + n;
 }
 
 int marker_text(const char* marker, const ListRealForm& form, char* out) {
@@ -41,31 +48,30 @@ int digits_kept(int p, bool fixed, const ListRealForm& form) {
 }
 
 int fixed_text(const DecimalDigits& digits, const ListRealForm& form, char* out) {
-  int length = 0;
-  if (digits.minus) out[length++] = '-';
-  int next = 0;
-  for (; next < digits.p; ++next) out[length++] = digit_at(digits, next);
-  out[length++] = '.';
-  for (int i = 0; i < form.d; ++i) out[length++] = digit_at(digits, next++);
-  return length;
+  char* next = out;
+  if (digits.minus) *next++ = '-';
+  next = put_digits(next, digits, 0, digits.p);
+  *next++ = '.';
+  next = put_digits(next, digits, digits.p, form.d);
+  return static_cast<int>(next - out);
 }
 
 int exponent_text(const DecimalDigits& digits, bool zero, const ListRealForm& form, char* out) {
-  int length = 0;
-  if (digits.minus) out[length++] = '-';
-  out[length++] = digit_at(digits, 0);
-  out[length++] = '.';
-  for (int i = 1; i <= form.d; ++i) out[length++] = digit_at(digits, i);
+  char* next = out;
+  if (digits.minus) *next++ = '-';
+  next = put_digits(next, digits, 0, 1);
+  *next++ = '.';
+  next = put_digits(next, digits, 1, form.d);
   const int exponent = zero ? 0 : digits.p - 1;
-  out[length++] = 'E';
-  out[length++] = exponent < 0 ? '-' : '+';
-  // Every finite exponent of the kind fits in e digits (at most 38 and 324 in magnitude).
+  *next++ = 'E';
+  *next++ = exponent < 0 ? '-' : '+';
+  // Every finite exponent of the kind fits in e digits (at most 45 and 324 in magnitude).
   int magnitude = exponent < 0 ? -exponent : exponent;
   for (int i = form.e - 1; i >= 0; --i) {
-    out[length + i] = static_cast<char>('0' + magnitude % 10);
+    next[i] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   }
-  return length + form.e;
+  return static_cast<int>(next - out) + form.e;
 }
 
 int real_text(DecimalDigits digits, const ListRealForm& form, char* out) {
@@ -75,6 +81,21 @@ int real_text(DecimalDigits digits, const ListRealForm& form, char* out) {
   const bool fixed = is_fixed_form(digits.p, form);
   shorten_digits(digits, digits_kept(digits.p, fixed, form));
   return fixed ? fixed_text(digits, form, out) : exponent_text(digits, zero, form, out);
+}
+
+// A finite non-zero 4-byte real with its 7 digits rounded straight from the binary value;
+// the general route when that rounding cannot decide (and for zero and markers).
+int four_byte_real_text(float value, char* out) {
+  FewDigitsReal real;
+  if (few_digits_real_of(value, real)) {
+    const bool fixed = is_fixed_form(real.p, four_byte_form);
+    DecimalDigits digits;
+    bool carry = false;
+    if (round_to_few_digits(real, digits_kept(real.p, fixed, four_byte_form), digits, carry)) {
+      return fixed ? fixed_text(digits, four_byte_form, out) : exponent_text(digits, false, four_byte_form, out);
+    }
+  }
+  return real_text(to_decimal_digits(value), four_byte_form, out);
 }
 
 }  // namespace
@@ -94,6 +115,10 @@ int list_integer_text(int32_t value, char* out) {
 }
 
 int list_real_text(float value, char* out) {
+  return four_byte_real_text(value, out);
+}
+
+int list_real_text_by_decimal_digits(float value, char* out) {
   return real_text(to_decimal_digits(value), four_byte_form, out);
 }
 

@@ -17,6 +17,10 @@ int list_integer_text(int32_t value, char* out);
 // otherwise; 7 significant digits, 6 after the point, two exponent digits.
 int list_real_text(float value, char* out);
 
+// The same text by the general route (all 17 digits, then shortened), which the direct
+// rounding of list_real_text(float) falls back to: kept public as the reference it is checked by.
+int list_real_text_by_decimal_digits(float value, char* out);
+
 // The same rules with 16 significant digits, 15 after the point, three exponent digits.
 int list_real_text(double value, char* out);
 

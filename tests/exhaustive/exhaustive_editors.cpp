@@ -1,0 +1,123 @@
+// Checks F7.5 editing and the list-directed text of all 2^32 four-byte real patterns: the
+// editors (direct rounding of few digits) against the general route (all 17 digits, then
+// shortened, then the same layout). Also counts the patterns the direct rounding left to
+// the general route.
+// Usage: recio-exhaustive-editors [threads] [first_pattern_hex] [last_pattern_hex]
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "recio/edit/decimal_digits.h"
+#include "recio/edit/field_editors.h"
+#include "recio/edit/list_fields.h"
+
+namespace {
+
+constexpr uint64_t block_size = uint64_t{1} << 20;
+constexpr uint64_t progress_every = uint64_t{1} << 28;
+constexpr int max_reported_mismatches = 20;
+
+const recio::RealEditing f7_5{recio::RealDescriptor::fixed, 7, 5, 2, 0, false, 'E'};
+
+std::atomic<uint64_t> next_block{0};
+std::atomic<uint64_t> checked{0};
+std::atomic<uint64_t> mismatches{0};
+std::atomic<uint64_t> undecided_f7_5{0};
+std::atomic<uint64_t> undecided_list{0};
+std::mutex output_lock;
+
+bool same_field(const recio::FieldText& a, const recio::FieldText& b) {
+  return a.overflow == b.overflow && a.length == b.length && a.leading_blanks == b.leading_blanks &&
+         std::memcmp(a.chars, b.chars, static_cast<size_t>(a.length)) == 0;
+}
+
+void report(uint64_t pattern, const char* what, const char* direct, int direct_length, const char* general,
+            int general_length) {
+  if (mismatches > max_reported_mismatches) return;
+  std::lock_guard<std::mutex> guard(output_lock);
+  std::printf("mismatch at %08" PRIX64 " (%s): direct \"%.*s\", general \"%.*s\"\n", pattern, what, direct_length,
+              direct, general_length, general);
+}
+
+// Whether the direct rounding decides n digits of the value (what the editors ask it for).
+bool decides(float value, int n_for_p(int)) {
+  recio::FewDigitsReal real;
+  if (!recio::few_digits_real_of(value, real)) return true;
+  recio::DecimalDigits digits;
+  bool carry = false;
+  return recio::round_to_few_digits(real, n_for_p(real.p), digits, carry);
+}
+
+int f7_5_digits(int p) { return std::clamp(p + 5, 0, recio::max_few_digits); }
+int list_digits(int) { return recio::max_few_digits; }
+
+void check_blocks(uint64_t first, uint64_t last) {
+  const uint64_t block_count = (last - first) / block_size + 1;
+  recio::FieldText direct;
+  recio::FieldText general;
+  char list_direct[recio::list_field_capacity];
+  char list_general[recio::list_field_capacity];
+  for (uint64_t block = next_block++; block < block_count; block = next_block++) {
+    const uint64_t begin = first + block * block_size;
+    const uint64_t end = std::min(last + 1, begin + block_size);
+    uint64_t local_mismatches = 0;
+    uint64_t local_undecided_f = 0;
+    uint64_t local_undecided_list = 0;
+    for (uint64_t pattern = begin; pattern < end; ++pattern) {
+      const float value = std::bit_cast<float>(static_cast<uint32_t>(pattern));
+      recio::edit_real(value, f7_5, direct);
+      recio::edit_real_by_decimal_digits(value, f7_5, general);
+      if (!same_field(direct, general)) {
+        ++local_mismatches;
+        report(pattern, "F7.5", direct.chars, direct.length, general.chars, general.length);
+      }
+      const int listed = recio::list_real_text(value, list_direct);
+      const int reference = recio::list_real_text_by_decimal_digits(value, list_general);
+      if (listed != reference || std::memcmp(list_direct, list_general, static_cast<size_t>(listed)) != 0) {
+        ++local_mismatches;
+        report(pattern, "list-directed", list_direct, listed, list_general, reference);
+      }
+      local_undecided_f += decides(value, f7_5_digits) ? 0 : 1;
+      local_undecided_list += decides(value, list_digits) ? 0 : 1;
+    }
+    mismatches += local_mismatches;
+    undecided_f7_5 += local_undecided_f;
+    undecided_list += local_undecided_list;
+    const uint64_t done = checked += end - begin;
+    if (done / progress_every != (done - (end - begin)) / progress_every) {
+      std::lock_guard<std::mutex> guard(output_lock);
+      std::printf("%" PRIu64 " of %" PRIu64 " patterns checked, %" PRIu64 " mismatches\n", done, last - first + 1,
+                  mismatches.load());
+      std::fflush(stdout);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const unsigned hardware = std::thread::hardware_concurrency();
+  const unsigned threads = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : (hardware == 0 ? 2 : hardware);
+  const uint64_t first = argc > 2 ? std::strtoull(argv[2], nullptr, 16) : 0;
+  const uint64_t last = argc > 3 ? std::strtoull(argv[3], nullptr, 16) : 0xFFFFFFFFull;
+  if (threads == 0 || first > last || last > 0xFFFFFFFFull) {
+    std::fprintf(stderr, "usage: %s [threads] [first_pattern_hex] [last_pattern_hex]\n", argv[0]);
+    return 2;
+  }
+  std::vector<std::thread> workers;
+  for (unsigned i = 0; i < threads; ++i) workers.emplace_back(check_blocks, first, last);
+  for (std::thread& worker : workers) worker.join();
+  std::printf("done: %" PRIu64 " patterns checked, %" PRIu64 " mismatches; left to the general route: %" PRIu64
+              " for F7.5, %" PRIu64 " for list-directed\n",
+              checked.load(), mismatches.load(), undecided_f7_5.load(), undecided_list.load());
+  return mismatches == 0 ? 0 : 1;
+}
