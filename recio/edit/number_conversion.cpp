@@ -263,7 +263,9 @@ uint64_t eight_digit_value(uint64_t digits) {
 
 // Takes the decimal digits at p into the significand, which wraps past 19 digits (the
 // caller counts them); returns the position after the last digit.
-const char* take_digits(const char* p, const char* end, uint64_t& significand) {
+// Inlined into its two callers, as is product_nearest: as calls they cost a third of the
+// conversion of a typical text.
+[[gnu::always_inline]] inline const char* take_digits(const char* p, const char* end, uint64_t& significand) {
   if constexpr (std::endian::native == std::endian::little) {
     while (end - p >= word_digits) {
       uint64_t word = word_at(p);
@@ -363,11 +365,18 @@ constexpr double exact_powers_of_ten[largest_exact_power + 1] = {
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int max_shifted_power = 15;  // 10^15 < 2^53
 
-// When the significand and the power of ten are both exact doubles, one multiplication
-// rounds once, correctly; false when that does not hold.
-bool exact_product(uint64_t significand, int64_t exponent, double& value) {
-  if (significand > largest_exact_integer || exponent < 0 || exponent > largest_exact_power + max_shifted_power)
+// When the significand and the power of ten are both exact doubles, one multiplication or
+// division rounds once, correctly; false when that does not hold. (Measured on typical
+// texts, the division is cheaper than the product route below: its latency hides behind
+// the scanning of the next value, while the product route spends its time in branches.)
+bool exact_quotient_or_product(uint64_t significand, int64_t exponent, double& value) {
+  if (significand > largest_exact_integer || exponent < -largest_exact_power ||
+      exponent > largest_exact_power + max_shifted_power)
     return false;
+  if (exponent < 0) {
+    value = static_cast<double>(significand) / exact_powers_of_ten[-exponent];
+    return true;
+  }
   if (exponent > largest_exact_power) {
     // Move the surplus power into the integer while it stays exact.
     uint64_t power = power_of_ten(static_cast<int>(exponent - largest_exact_power));
@@ -490,7 +499,7 @@ constexpr int64_t binary_exponent_of_power(int64_t q) { return ((152170 + 65536)
 // The nearest 8-byte real to significand * 10^exponent (significand not 0) by one or two
 // 64x64-bit products with the table; infinity when it overflows. False when the product
 // lies too near a rounding boundary to decide.
-bool product_nearest(uint64_t significand, int64_t exponent, double& value) {
+[[gnu::always_inline]] inline bool product_nearest(uint64_t significand, int64_t exponent, double& value) {
   if (exponent < smallest_table_power) {
     value = 0.0;
     return true;
@@ -557,7 +566,7 @@ bool fast_magnitude(const ScannedReal& real, double& magnitude) {
     return true;
   }
   if (!real.truncated) {
-    return exact_product(real.significand, real.exponent, magnitude) ||
+    return exact_quotient_or_product(real.significand, real.exponent, magnitude) ||
            product_nearest(real.significand, real.exponent, magnitude);
   }
   // Both ends of the interval the dropped digits leave round to the same real: so does
