@@ -406,9 +406,8 @@ struct Power128 {
 };
 
 // A fixed-size unsigned integer for building the table at compile time: 5^308 needs 716
-// bits, and 2^wide_fraction_bits / 5^342 keeps more than 128 bits below its 795-bit top.
+// bits, and 2^960 / 5^342 keeps more than 128 bits below the 795 bits of 5^342.
 constexpr int wide_limbs = 16;
-constexpr int wide_fraction_bits = 64 * (wide_limbs - 1);
 
 struct WideInteger {
   uint64_t limb[wide_limbs] = {};  // least significant first
@@ -465,7 +464,7 @@ struct PowerTable {
       power.multiply_by(5);
     }
     WideInteger reciprocal;
-    reciprocal.limb[wide_limbs - 1] = 1;  // 2^wide_fraction_bits
+    reciprocal.limb[wide_limbs - 1] = 1;  // 2^960
     for (int q = -1; q >= smallest_table_power; --q) {
       reciprocal.divide_by(5);
       Power128 bits = reciprocal.leading_bits();
