@@ -24,6 +24,14 @@ constexpr const char* slow_real_texts[] = {
 };
 constexpr int slow_real_text_count = sizeof slow_real_texts / sizeof slow_real_texts[0];
 
+// Shortest round-trip texts of 8-byte reals: 16 or 17 digits, beyond the exact doubles, so
+// they take the 64x128-bit product.
+constexpr const char* product_real_texts[] = {
+    "0.30000000000000004", "2.718281828459045", "6.02214076E+23", "1.602176634E-19", "1.4142135623730951",
+    "9.109383701528E-31", "299792458.00000001", "0.57721566490153286",
+};
+constexpr int product_real_text_count = sizeof product_real_texts / sizeof product_real_texts[0];
+
 struct Text {
   const char* chars;
   int length;
@@ -40,6 +48,7 @@ struct Texts {
 const Texts<real_text_count> reals(real_texts);
 const Texts<integer_text_count> integers(integer_texts);
 const Texts<slow_real_text_count> slow_reals(slow_real_texts);
+const Texts<product_real_text_count> product_reals(product_real_texts);
 
 void convert_real_typical(benchmark::State& state) {
   int i = 0;
@@ -86,6 +95,28 @@ void from_chars_float_long_texts(benchmark::State& state) {
   }
 }
 BENCHMARK(from_chars_float_long_texts);
+
+void convert_real_product_texts(benchmark::State& state) {
+  int i = 0;
+  for (auto _ : state) {
+    const Text& t = product_reals.items[i];
+    benchmark::DoNotOptimize(recio::convert_real(t.chars, t.length));
+    i = i + 1 == product_real_text_count ? 0 : i + 1;
+  }
+}
+BENCHMARK(convert_real_product_texts);
+
+void from_chars_float_product_texts(benchmark::State& state) {
+  int i = 0;
+  for (auto _ : state) {
+    const Text& t = product_reals.items[i];
+    float value = 0.0f;
+    benchmark::DoNotOptimize(std::from_chars(t.chars, t.chars + t.length, value));
+    benchmark::DoNotOptimize(value);
+    i = i + 1 == product_real_text_count ? 0 : i + 1;
+  }
+}
+BENCHMARK(from_chars_float_product_texts);
 
 void convert_integer_typical(benchmark::State& state) {
   int i = 0;

@@ -1,5 +1,6 @@
 #include "recio/edit/number_conversion.h"
 
+#include <bit>
 #include <cerrno>
 #include <cfenv>
 #include <cmath>
@@ -74,7 +75,6 @@ IntegerConversion based_integer(const char* digits, int length, int64_t base_tex
 
 constexpr int max_significant_digits = 24;
 constexpr int held_digits = max_significant_digits + 1;  // the 25th decides the rounding
-constexpr int max_uint64_digits = 19;                    // 10^19 - 1 < 2^64
 // Exponent digits stop counting here: the text's own digits shift the power of ten by
 // less than 2^31, so a saturated exponent still lies beyond every representable value,
 // and the sum stays far inside 64 bits.
@@ -84,7 +84,6 @@ struct DecimalText {
   bool minus = false;
   int count = 0;               // significant digits held (leading zeros are not held)
   char digits[held_digits];    // ASCII digits, the first one not '0'
-  uint64_t leading_value = 0;  // the held digits as an integer while count <= 19
   int64_t exponent = 0;        // value = digits (as an integer) * 10^exponent
 };
 
@@ -96,8 +95,6 @@ void take_mantissa_digit(DecimalText& text, char c, bool after_point) {
     return;
   }
   text.digits[text.count++] = c;
-  if (text.count <= max_uint64_digits)
-    text.leading_value = text.leading_value * 10 + static_cast<unsigned>(c - '0');
 }
 
 // Reads "[sign]mantissa[exponent]"; false when the text does not have that form.
@@ -158,7 +155,6 @@ void round_to_significant_digits(DecimalText& text) {
   // Every digit was 9: the value is 10^24 times the scale.
   text.digits[0] = '1';
   text.count = 1;
-  text.leading_value = 1;
   text.exponent += max_significant_digits;
 }
 
@@ -169,37 +165,6 @@ void round_to_significant_digits(DecimalText& text) {
 // to zero than to the smallest subnormal. Between these the library decides.
 constexpr int64_t beyond_range_magnitude = 310;
 constexpr int64_t zero_magnitude = -330;
-
-constexpr uint64_t largest_exact_integer = uint64_t{1} << 53;
-constexpr int largest_exact_power = 22;  // 10^22 is the largest power of ten held exactly
-constexpr double exact_powers_of_ten[largest_exact_power + 1] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int max_shifted_power = 15;  // 10^15 < 2^53
-constexpr uint64_t integer_powers_of_ten[max_shifted_power + 1] = {
-    1ull,           10ull,           100ull,           1000ull,
-    10000ull,       100000ull,       1000000ull,       10000000ull,
-    100000000ull,   1000000000ull,   10000000000ull,   100000000000ull,
-    1000000000000ull, 10000000000000ull, 100000000000000ull, 1000000000000000ull};
-
-// When both the digits and the power of ten are exact doubles, one multiply or divide
-// rounds once, correctly. Returns false when that does not hold.
-bool exact_scaled_value(const DecimalText& text, double& value) {
-  if (text.count > max_uint64_digits || text.leading_value > largest_exact_integer) return false;
-  uint64_t digits = text.leading_value;
-  int64_t exponent = text.exponent;
-  if (exponent > largest_exact_power && exponent - largest_exact_power <= max_shifted_power) {
-    // Move the surplus power into the integer while it stays exact.
-    uint64_t power = integer_powers_of_ten[exponent - largest_exact_power];
-    if (digits > largest_exact_integer / power) return false;
-    digits *= power;
-    exponent = largest_exact_power;
-  }
-  if (exponent < -largest_exact_power || exponent > largest_exact_power) return false;
-  double d = static_cast<double>(digits);
-  value = exponent >= 0 ? d * exact_powers_of_ten[exponent] : d / exact_powers_of_ten[-exponent];
-  return true;
-}
 
 // Digits, 'e', a sign and at most four exponent digits, and the terminating NUL.
 constexpr int normalised_text_size = max_significant_digits + 8;
@@ -238,16 +203,384 @@ double library_rounded_value(const DecimalText& text) {
   return value;
 }
 
-DoubleConversion nearest_double(const DecimalText& text) {
+DoubleConversion library_nearest_double(const DecimalText& text) {
   double zero = text.minus ? -0.0 : 0.0;
   if (text.count == 0) return DoubleConversion{0, zero};
   int64_t magnitude = text.exponent + text.count;  // value < 10^magnitude
   if (magnitude > beyond_range_magnitude) return DoubleConversion{error_real_beyond_8_byte_range, 0.0};
   if (magnitude < zero_magnitude) return DoubleConversion{0, zero};
-  double value;
-  if (!exact_scaled_value(text, value)) value = library_rounded_value(text);
+  double value = library_rounded_value(text);
   if (std::isinf(value)) return DoubleConversion{error_real_beyond_8_byte_range, 0.0};
   return DoubleConversion{0, text.minus ? -value : value};
+}
+
+// ---------------------------------------------------------------------------
+// Reals: the fast road. One pass over the text checks the form and gathers the first 19
+// significant digits in a 64-bit integer; then one multiplication of exact doubles, or a
+// 64x128-bit product with a power of five, gives the nearest 8-byte real. Only texts that
+// neither can decide go the library road above.
+
+constexpr int held_significant_digits = 19;  // 10^19 - 1 < 2^64
+constexpr int word_digits = 8;               // digits taken together from one 8-byte word
+constexpr uint64_t ascii_zeros = 0x3030303030303030;
+
+constexpr uint64_t power_of_ten(int n) {
+  uint64_t power = 1;
+  for (int i = 0; i < n; ++i) power *= 10;
+  return power;
+}
+constexpr uint64_t digit_scales[word_digits + 1] = {
+    power_of_ten(0), power_of_ten(1), power_of_ten(2), power_of_ten(3), power_of_ten(4),
+    power_of_ten(5), power_of_ten(6), power_of_ten(7), power_of_ten(8)};
+
+struct ScannedReal {
+  bool minus = false;
+  uint64_t significand = 0;  // at most 19 significant digits
+  int64_t exponent = 0;      // value = significand * 10^exponent
+  // Nonzero digits after the 19 held ones were dropped: the value then lies between
+  // significand * 10^exponent and (significand + 1) * 10^exponent.
+  bool truncated = false;
+};
+
+uint64_t word_at(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The high bit of every byte of `word` that is not an ASCII digit. A digit byte passes no
+// carry or borrow on to the next byte, so the lowest marked byte is the first non-digit.
+uint64_t non_digit_bytes(uint64_t word) {
+  return ((word + 0x4646464646464646) | (word - ascii_zeros)) & 0x8080808080808080;
+}
+
+// Eight digit values, the most significant in the lowest byte, as one number.
+uint64_t eight_digit_value(uint64_t digits) {
+  digits = (digits * (10 * 256 + 1)) >> 8;                                 // pairs in the even bytes
+  digits = ((digits & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;      // fours in the even 16-bit lanes
+  return ((digits & 0x0000FFFF0000FFFF) * (10000 * (uint64_t{1} << 32) + 1)) >> 32;
+}
+
+// Takes the decimal digits at p into the significand, which wraps past 19 digits (the
+// caller counts them); returns the position after the last digit.
+// Inlined into its two callers, as is product_nearest: as calls they cost a third of the
+// conversion of a typical text.
+[[gnu::always_inline]] inline const char* take_digits(const char* p, const char* end, uint64_t& significand) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= word_digits) {
+      uint64_t word = word_at(p);
+      uint64_t marks = non_digit_bytes(word);
+      if (marks == 0) {
+        significand = significand * digit_scales[word_digits] + eight_digit_value(word - ascii_zeros);
+        p += word_digits;
+        continue;
+      }
+      int count = std::countr_zero(marks) / 8;
+      if (count > 0) {
+        // The digits move to the top bytes; the bytes below them read as leading zeros.
+        uint64_t digits = (word - ascii_zeros) << (8 * (word_digits - count));
+        significand = significand * digit_scales[count] + eight_digit_value(digits);
+      }
+      return p + count;
+    }
+  }
+  for (; p < end && is_decimal_digit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
+  return p;
+}
+
+// More than 19 digits in [mantissa, mantissa_end): keeps the first 19 significant ones.
+void keep_leading_digits(const char* mantissa, const char* mantissa_end, ScannedReal& real) {
+  const char* p = mantissa;
+  while (p < mantissa_end && (*p == '0' || *p == '.')) ++p;
+  int64_t significant = 0;
+  for (const char* q = p; q < mantissa_end; ++q) significant += *q != '.';
+  if (significant <= held_significant_digits) return;  // the wrapped sum held them all
+  uint64_t held = 0;
+  for (int taken = 0; taken < held_significant_digits; ++p) {
+    if (*p == '.') continue;
+    held = held * 10 + static_cast<unsigned>(*p - '0');
+    ++taken;
+  }
+  real.significand = held;
+  real.exponent += significant - held_significant_digits;
+  for (; p < mantissa_end; ++p) {
+    if (*p != '.' && *p != '0') {
+      real.truncated = true;
+      return;
+    }
+  }
+}
+
+// Reads "[sign]mantissa[exponent]" in one pass; false when the text does not have that form.
+bool scan_real_text(const char* text, int length, ScannedReal& real) {
+  const char* p = text;
+  const char* const end = text + length;
+  if (p < end && is_sign(*p)) {
+    real.minus = *p == '-';
+    ++p;
+  }
+  const char* const mantissa = p;
+  uint64_t significand = 0;
+  p = take_digits(p, end, significand);
+  int64_t digit_count = p - mantissa;
+  int64_t exponent = 0;
+  if (p < end && *p == '.') {
+    const char* const fraction = ++p;
+    p = take_digits(p, end, significand);
+    exponent = -(p - fraction);
+    digit_count += p - fraction;
+  }
+  if (digit_count == 0) return false;
+  const char* const mantissa_end = p;
+
+  if (p < end) {
+    // The exponent: a letter and an optional sign, or a sign alone; then digits.
+    if (is_exponent_letter(*p)) ++p;
+    else if (!is_sign(*p)) return false;
+    bool exponent_minus = false;
+    if (p < end && is_sign(*p)) {
+      exponent_minus = *p == '-';
+      ++p;
+    }
+    if (p == end) return false;
+    int64_t written = 0;
+    for (; p < end; ++p) {
+      if (!is_decimal_digit(*p)) return false;
+      if (written < exponent_saturation) written = written * 10 + (*p - '0');
+    }
+    exponent += exponent_minus ? -written : written;
+  }
+  real.significand = significand;
+  real.exponent = exponent;
+  if (digit_count > held_significant_digits) keep_leading_digits(mantissa, mantissa_end, real);
+  return true;
+}
+
+// -- Exact doubles
+
+constexpr uint64_t largest_exact_integer = uint64_t{1} << 53;
+constexpr int largest_exact_power = 22;  // 10^22 is the largest power of ten held exactly
+constexpr double exact_powers_of_ten[largest_exact_power + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int max_shifted_power = 15;  // 10^15 < 2^53
+
+// When the significand and the power of ten are both exact doubles, one multiplication or
+// division rounds once, correctly; false when that does not hold. (Measured on typical
+// texts, the division is cheaper than the product route below: its latency hides behind
+// the scanning of the next value, while the product route spends its time in branches.)
+bool exact_quotient_or_product(uint64_t significand, int64_t exponent, double& value) {
+  if (significand > largest_exact_integer || exponent < -largest_exact_power ||
+      exponent > largest_exact_power + max_shifted_power)
+    return false;
+  if (exponent < 0) {
+    value = static_cast<double>(significand) / exact_powers_of_ten[-exponent];
+    return true;
+  }
+  if (exponent > largest_exact_power) {
+    // Move the surplus power into the integer while it stays exact.
+    uint64_t power = power_of_ten(static_cast<int>(exponent - largest_exact_power));
+    if (significand > largest_exact_integer / power) return false;
+    significand *= power;
+    exponent = largest_exact_power;
+  }
+  value = static_cast<double>(significand) * exact_powers_of_ten[exponent];
+  return true;
+}
+
+// -- The 128-bit powers of five
+
+using Product = unsigned __int128;
+
+// Below -342 every significand of 19 digits gives zero; above 308 every nonzero one
+// overflows.
+constexpr int smallest_table_power = -342;
+constexpr int largest_table_power = 308;
+constexpr int table_size = largest_table_power - smallest_table_power + 1;
+// Powers of five from 5^-27 to 5^-1 are rounded up (see PowerTable).
+constexpr int smallest_rounded_up_power = -27;
+
+struct Power128 {
+  uint64_t high = 0;
+  uint64_t low = 0;
+};
+
+// A fixed-size unsigned integer for building the table at compile time: 5^308 needs 716
+// bits, and 2^960 / 5^342 keeps more than 128 bits below the 795 bits of 5^342.
+constexpr int wide_limbs = 16;
+
+struct WideInteger {
+  uint64_t limb[wide_limbs] = {};  // least significant first
+
+  constexpr int bit_length() const {
+    for (int i = wide_limbs - 1; i >= 0; --i)
+      if (limb[i] != 0) return 64 * i + 64 - std::countl_zero(limb[i]);
+    return 0;
+  }
+  constexpr bool bit(int position) const {
+    return position >= 0 && (limb[position / 64] >> (position % 64) & 1) != 0;
+  }
+  constexpr void multiply_by(uint64_t factor) {
+    Product carry = 0;
+    for (uint64_t& l : limb) {
+      carry += static_cast<Product>(l) * factor;
+      l = static_cast<uint64_t>(carry);
+      carry >>= 64;
+    }
+  }
+  constexpr void divide_by(uint64_t divisor) {  // rounds down
+    Product remainder = 0;
+    for (int i = wide_limbs - 1; i >= 0; --i) {
+      Product current = remainder << 64 | limb[i];
+      limb[i] = static_cast<uint64_t>(current / divisor);
+      remainder = current % divisor;
+    }
+  }
+  // The 128 bits from the leading one downwards, bits below bit 0 read as zeros.
+  constexpr Power128 leading_bits() const {
+    int top = bit_length() - 1;
+    Power128 bits;
+    for (int i = 0; i < 128; ++i) {
+      uint64_t& half = i < 64 ? bits.high : bits.low;
+      half = half << 1 | (bit(top - i) ? 1 : 0);
+    }
+    return bits;
+  }
+};
+
+// For each power q, 5^q scaled by a power of two into [2^127, 2^128): rounded down (5^q
+// for q >= 0 is exact up to 5^55), except the powers from 5^-27 to 5^-1, which are rounded
+// up, so that a product for a value that is exact in binary (0.5, 1.25) never falls just
+// below it. Nested floor divisions give each reciprocal exactly: floor(floor(x) / 5) =
+// floor(x / 5).
+struct PowerTable {
+  Power128 entry[table_size];
+
+  constexpr PowerTable() : entry() {
+    WideInteger power;
+    power.limb[0] = 1;
+    for (int q = 0; q <= largest_table_power; ++q) {
+      entry[q - smallest_table_power] = power.leading_bits();
+      power.multiply_by(5);
+    }
+    WideInteger reciprocal;
+    reciprocal.limb[wide_limbs - 1] = 1;  // 2^960
+    for (int q = -1; q >= smallest_table_power; --q) {
+      reciprocal.divide_by(5);
+      Power128 bits = reciprocal.leading_bits();
+      if (q >= smallest_rounded_up_power) {
+        bits.low += 1;
+        if (bits.low == 0) bits.high += 1;
+      }
+      entry[q - smallest_table_power] = bits;
+    }
+  }
+};
+constexpr PowerTable power_table;
+
+// -- The product route
+
+constexpr int mantissa_bits = 52;
+constexpr int64_t exponent_bias = 1023;
+constexpr int64_t infinite_exponent = 0x7FF;
+constexpr uint64_t infinity_bits = 0x7FF0000000000000;
+// Below the 53 bits and the rounding bit the product keeps 9 or 10 bits of the high word.
+constexpr int below_rounding_bit = 64 - mantissa_bits - 3;
+constexpr uint64_t below_rounding_mask = (uint64_t{1} << below_rounding_bit) - 1;
+// Only from 10^-4 to 10^23 can a significand of 19 digits lie exactly halfway between two
+// 8-byte reals.
+constexpr int64_t smallest_halfway_power = -4;
+constexpr int64_t largest_halfway_power = 23;
+
+// floor(q * log2(10)) + 63, exact over the table's powers.
+constexpr int64_t binary_exponent_of_power(int64_t q) { return ((152170 + 65536) * q >> 16) + 63; }
+
+// The nearest 8-byte real to significand * 10^exponent (significand not 0) by one or two
+// 64x64-bit products with the table; infinity when it overflows. False when the product
+// lies too near a rounding boundary to decide.
+[[gnu::always_inline]] inline bool product_nearest(uint64_t significand, int64_t exponent, double& value) {
+  if (exponent < smallest_table_power) {
+    value = 0.0;
+    return true;
+  }
+  if (exponent > largest_table_power) {
+    value = std::bit_cast<double>(infinity_bits);
+    return true;
+  }
+  int leading_zeros = std::countl_zero(significand);
+  uint64_t w = significand << leading_zeros;
+  const Power128& power = power_table.entry[exponent - smallest_table_power];
+  Product first = static_cast<Product>(w) * power.high;
+  uint64_t high = static_cast<uint64_t>(first >> 64);
+  uint64_t low = static_cast<uint64_t>(first);
+  if ((high & below_rounding_mask) == below_rounding_mask) {
+    // The low word of the power may carry into the bits that decide.
+    uint64_t carry = static_cast<uint64_t>(static_cast<Product>(w) * power.low >> 64);
+    low += carry;
+    if (low < carry) ++high;
+    if ((high & below_rounding_mask) == below_rounding_mask && low >= ~uint64_t{0} - 1) return false;
+  }
+  int upper_bit = static_cast<int>(high >> 63);
+  int shift = upper_bit + below_rounding_bit;
+  uint64_t mantissa = high >> shift;  // 53 bits and the rounding bit
+  int64_t biased = binary_exponent_of_power(exponent) + upper_bit - leading_zeros + exponent_bias;
+
+  if (biased <= 0) {
+    // Subnormal: shift down to the fixed exponent. No halfway case reaches here.
+    if (-biased + 1 >= 64) {
+      value = 0.0;
+      return true;
+    }
+    mantissa >>= -biased + 1;
+    mantissa += mantissa & 1;
+    mantissa >>= 1;
+    // A mantissa that rounded up to 2^52 is the smallest normal: the same bits.
+    value = std::bit_cast<double>(mantissa);
+    return true;
+  }
+  if (low <= 1 && exponent >= smallest_halfway_power && exponent <= largest_halfway_power &&
+      (mantissa & 3) == 1 && (mantissa << shift) == high) {
+    mantissa &= ~uint64_t{1};  // exactly halfway, the even neighbour below: do not round up
+  }
+  mantissa += mantissa & 1;
+  mantissa >>= 1;
+  if (mantissa >= uint64_t{2} << mantissa_bits) {
+    mantissa = uint64_t{1} << mantissa_bits;
+    ++biased;
+  }
+  mantissa &= ~(uint64_t{1} << mantissa_bits);
+  if (biased >= infinite_exponent) {
+    value = std::bit_cast<double>(infinity_bits);
+    return true;
+  }
+  value = std::bit_cast<double>(static_cast<uint64_t>(biased) << mantissa_bits | mantissa);
+  return true;
+}
+
+// The magnitude of the scanned real (infinity beyond the 8-byte range); false when the
+// fast routes cannot decide it.
+bool fast_magnitude(const ScannedReal& real, double& magnitude) {
+  if (real.significand == 0) {
+    magnitude = 0.0;
+    return true;
+  }
+  if (!real.truncated) {
+    return exact_quotient_or_product(real.significand, real.exponent, magnitude) ||
+           product_nearest(real.significand, real.exponent, magnitude);
+  }
+  // Both ends of the interval the dropped digits leave round to the same real: so does
+  // every value between them.
+  double upper;
+  return product_nearest(real.significand, real.exponent, magnitude) &&
+         product_nearest(real.significand + 1, real.exponent, upper) &&
+         std::bit_cast<uint64_t>(magnitude) == std::bit_cast<uint64_t>(upper);
+}
+
+DoubleConversion library_conversion(const char* text, int length) {
+  DecimalText decimal;
+  if (!read_real_text(text, length, decimal)) return DoubleConversion{error_real_invalid, 0.0};
+  round_to_significant_digits(decimal);
+  return library_nearest_double(decimal);
 }
 
 // The largest 4-byte real plus one unit in the last place of the 8-byte real; every
@@ -284,10 +617,12 @@ IntegerConversion convert_integer(const char* text, int length) {
 }
 
 DoubleConversion convert_double(const char* text, int length) {
-  DecimalText decimal;
-  if (!read_real_text(text, length, decimal)) return DoubleConversion{error_real_invalid, 0.0};
-  round_to_significant_digits(decimal);
-  return nearest_double(decimal);
+  ScannedReal real;
+  if (!scan_real_text(text, length, real)) return DoubleConversion{error_real_invalid, 0.0};
+  double magnitude;
+  if (!fast_magnitude(real, magnitude)) return library_conversion(text, length);
+  if (std::isinf(magnitude)) return DoubleConversion{error_real_beyond_8_byte_range, 0.0};
+  return DoubleConversion{0, real.minus ? -magnitude : magnitude};
 }
 
 RealConversion convert_real(const char* text, int length) {

@@ -247,6 +247,61 @@ TEST(RealConversionDifferential, around_the_4_byte_bound_and_the_subnormals) {
   }
 }
 
+// Values with 16 to 19 significant digits across the whole 8-byte range, subnormals and
+// the edge of overflow included: most of them take the 64x128-bit product.
+TEST(RealConversionDifferential, product_sized_texts_across_the_8_byte_range) {
+  std::mt19937_64 random(20240620);
+  for (int i = 0; i < random_texts_per_case; ++i) {
+    int significant = 16 + static_cast<int>(random() % 4);
+    int magnitude = -345 + static_cast<int>(random() % 655);
+    if (!check_real(random_parts(random, significant, magnitude), random)) return;
+  }
+}
+
+// 20 to 24 significant digits: the first 19 and the next integer up must round alike, or
+// the text goes to the C library.
+TEST(RealConversionDifferential, texts_just_past_19_digits) {
+  std::mt19937_64 random(20240621);
+  for (int i = 0; i < random_texts_per_case; ++i) {
+    int significant = 20 + static_cast<int>(random() % 5);
+    int magnitude = random() % 2 ? -25 + static_cast<int>(random() % 65) : -330 + static_cast<int>(random() % 645);
+    RealParts parts = random_parts(random, significant, magnitude);
+    // Zeros after the 19th digit leave the value exact.
+    if (random() % 3 == 0) parts.digits.replace(parts.digits.size() - (significant - 19), significant - 19,
+                                                 std::string(significant - 19, '0'));
+    if (!check_real(parts, random)) return;
+  }
+}
+
+// Halfway between two neighbouring 8-byte reals from 2^49 to 2^53, written with one to four
+// fraction digits (k.5, k.25, k.125, k.0625 and so on); also a hair above and below.
+TEST(RealConversionDifferential, halfway_between_8_byte_neighbours_with_fractions) {
+  std::mt19937_64 random(20240622);
+  for (int i = 0; i < random_texts_per_case; ++i) {
+    int fraction_digits = 1 + static_cast<int>(random() % 4);  // the unit in the last place is 2^(1 - digits)
+    uint64_t exponent_field = 1075 - static_cast<uint64_t>(fraction_digits - 1);
+    uint64_t bits = exponent_field << 52 | (random() & ((uint64_t{1} << 52) - 1));
+    double low = std::bit_cast<double>(bits);
+    double high = std::bit_cast<double>(bits + 1);
+    long double midpoint = (static_cast<long double>(low) + static_cast<long double>(high)) / 2;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*Lf", fraction_digits, midpoint);
+    std::string text = buffer;
+    size_t point = text.find('.');
+    RealParts parts;
+    parts.digits = text.substr(0, point) + text.substr(point + 1);
+    parts.point = static_cast<int>(point);
+    if (!check_real(parts, random)) return;
+    RealParts above = parts;
+    above.digits += "0001";
+    if (!check_real(above, random)) return;
+    RealParts below = parts;
+    --below.digits.back();  // the last digit of a midpoint is 5
+    below.digits += "9999";
+    if (!check_real(below, random)) return;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Integers
 

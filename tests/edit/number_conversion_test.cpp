@@ -199,6 +199,52 @@ TEST(DoubleConversion, long_texts_keep_their_scale) {
   EXPECT_EQ(wide(long_exponent).value, 0.2);
 }
 
+// Digits are taken eight at a time where eight bytes of the text remain; runs that start,
+// end or break at every place within such a word. Expected values are the compiler's own
+// reading of the same decimal literal.
+TEST(DoubleConversion, digit_runs_across_8_byte_words) {
+  struct Row {
+    const char* text;
+    double value;
+  };
+  const Row rows[] = {
+      {"12345678", 12345678.0},
+      {"123456789", 123456789.0},
+      {"1234567812345678", 1234567812345678.0},
+      {"12345678123456781", 12345678123456781.0},
+      {"1234567890123456789", 1234567890123456789.0},     // 19 digits, beyond 2^53
+      {"12345678901234567890", 12345678901234567890.0},   // a 20th digit that is 0
+      {"98765432.12345678", 98765432.12345678},
+      {"9876543.2E+01", 98765432.0},
+      {"-0.0000000012345678", -0.0000000012345678},
+      {"1.2345678E-300", 1.2345678E-300},
+      {"00000000000000000000000012345678", 12345678.0},
+      {"99999999999999999999", 1e20},                     // 20 digits: 19 held, the next one scales
+      {"1.00000000000000000000000000001", 1.0},
+      {"4503599627370496.5", 4503599627370496.0},         // halfway, to the even neighbour
+      {"4503599627370497.5", 4503599627370498.0},
+  };
+  for (const Row& row : rows) {
+    DoubleConversion d = wide(row.text);
+    EXPECT_EQ(d.error, 0) << row.text;
+    EXPECT_EQ(std::bit_cast<uint64_t>(d.value), std::bit_cast<uint64_t>(row.value)) << row.text << " gave " << d.value;
+  }
+}
+
+// Characters next to the digits in the character set, blanks, NUL and bytes above 127 are
+// not digits, wherever they stand in an 8-byte word.
+TEST(RealConversion, a_stray_character_anywhere_breaks_the_form) {
+  const std::string text = "1234567890123456.789E+12";
+  const char strays[] = {'/', ':', ' ', '\0', 'a', '\x80', '\xB0', '\xFF'};
+  for (size_t pos = 0; pos < text.size(); ++pos) {
+    for (char stray : strays) {
+      std::string broken = text;
+      broken[pos] = stray;
+      EXPECT_EQ(real(broken).error, error_real_invalid) << "stray " << int(stray) << " at " << pos;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // No input may raise a trapped floating-point exception.
 
@@ -220,6 +266,7 @@ TEST_F(TrappingFloatingPoint, conversions_never_trap) {
       "1E400",  "-1E400",  "1E39",   "3.4028235E+38", "3.4028234663852886E+38", "1E-400", "-1E-400",
       "1E-45",  "7E-46",   "1E-320", "1.7976931348623159E308", "1.7976931348623157E308",
       "123456789012345678901234E300", "1E22", "1E37", "0.1", "1E99999999999999999999", "-0",
+      "9999999999999999999E290", "1234567890123456789E-340", "123456789012345678901E-345", "0.5E-22",
   };
   for (const char* text : texts) {
     (void)real(text);
