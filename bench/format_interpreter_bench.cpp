@@ -65,7 +65,8 @@ std::vector<recio::OutputItem> integer_items() {
   return items;
 }
 
-void run_statements(benchmark::State& state, const char* format_text, const std::vector<recio::OutputItem>& items) {
+void run_statements(benchmark::State& state, const char* format_text,
+                    const std::vector<recio::OutputItem>& items) {
   recio::CompiledFormat format;
   recio::compile_format(format_text, -1, format);
   CountingSink sink;

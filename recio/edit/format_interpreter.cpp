@@ -158,9 +158,9 @@ DescriptorStep fail(FormatState& state, int number) {
   return DescriptorStep::failed;
 }
 
-// Taken afresh for every element from the entry and the w stored when it was reached:
-// a copy kept in the state would be stored field by field and read back in wider pieces,
-// which costs a stalled load on every element.
+// Taken afresh for every element from the entry and the w stored when it was reached, so
+// that no copy of it in the state is stored field by field and read back in wider pieces
+// (a load that waits on the stores, on every element).
 CurrentDescriptor descriptor_of(const FormatEntry& entry, int32_t w) {
   CurrentDescriptor how;
   how.kind = entry.kind;
@@ -411,7 +411,9 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
 }
 
 int run_formatted_write(const CompiledFormat& format, const OutputItem* items, size_t count, RecordSink& record) {
-  if (const FormatEntry* only = lone_descriptor(format)) return write_under_lone_descriptor(*only, items, count, record);
+  if (const FormatEntry* only = lone_descriptor(format)) {
+    return write_under_lone_descriptor(*only, items, count, record);
+  }
   FormatState state;
   FieldText text;
   for (size_t i = 0; i < count; ++i) {
