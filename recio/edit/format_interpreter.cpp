@@ -345,13 +345,6 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
     // as an end of format without reversion point.
     if (state.position >= entry_count) return for_item ? DescriptorStep::no_descriptor : stop(state, record);
     const FormatEntry& entry = format.entries[state.position++];
-    // Most entries reached are data edit descriptors: one test before the switch's jump.
-    if (is_data_edit_descriptor(entry.kind)) {
-      state.descriptor = &entry;
-      state.descriptor_w = std::max(looked_up_w(entry), 0);
-      state.remaining = looked_up_repeat(entry);
-      return for_item ? DescriptorStep::descriptor : stop(state, record);
-    }
     using K = FormatEntryKind;
     switch (entry.kind) {
       case K::literal:
@@ -405,7 +398,11 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
       case K::plus_sign_off: state.plus_sign = false; break;
       case K::blank_mode: break;
       case K::error: return fail(state, error_number(entry));
-      default: break;  // the data edit descriptors, taken above
+      default:  // a data edit descriptor
+        state.descriptor = &entry;
+        state.descriptor_w = std::max(looked_up_w(entry), 0);
+        state.remaining = looked_up_repeat(entry);
+        return for_item ? DescriptorStep::descriptor : stop(state, record);
     }
   }
 }
