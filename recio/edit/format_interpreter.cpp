@@ -22,13 +22,30 @@ constexpr int max_item_part_bytes = 8;
 
 enum class ItemClass : uint8_t { integer, logical, character, real };
 
-ItemClass item_class(ItemKind kind) {
-  switch (kind) {
+// Item kinds are small codes; every code that is not an integer, logical or character kind
+// is a real or complex one.
+constexpr int item_kind_codes = 16;
+
+constexpr ItemClass class_of_code(int code) {
+  switch (static_cast<ItemKind>(code)) {
     case ItemKind::integer1: case ItemKind::integer2: case ItemKind::integer4: return ItemClass::integer;
     case ItemKind::logical1: case ItemKind::logical2: case ItemKind::logical4: return ItemClass::logical;
     case ItemKind::character: return ItemClass::character;
     default: return ItemClass::real;
   }
+}
+
+struct ItemClassTable {
+  ItemClass by_code[item_kind_codes];
+  constexpr ItemClassTable() : by_code() {
+    for (int code = 0; code < item_kind_codes; ++code) by_code[code] = class_of_code(code);
+  }
+};
+constexpr ItemClassTable item_classes;
+
+ItemClass item_class(ItemKind kind) {
+  const auto code = static_cast<unsigned>(kind);
+  return code < item_kind_codes ? item_classes.by_code[code] : ItemClass::real;
 }
 
 // The error of an item that meets a descriptor it does not accept, or none.
@@ -40,7 +57,7 @@ int item_error(ItemClass item) {
 int parts_of(ItemKind kind) { return kind == ItemKind::complex8 || kind == ItemKind::complex16 ? 2 : 1; }
 
 // A, Z, O and B take every item; the others only their own class (G is fitted first).
-bool accepts(FormatEntryKind kind, ItemClass item) {
+constexpr bool accepts_rule(FormatEntryKind kind, ItemClass item) {
   using K = FormatEntryKind;
   if (kind == K::character || kind == K::hexadecimal || kind == K::octal || kind == K::base_two) return true;
   switch (item) {
@@ -50,6 +67,26 @@ bool accepts(FormatEntryKind kind, ItemClass item) {
     case ItemClass::real: return kind >= K::fixed && kind <= K::scientific;
   }
   return false;
+}
+
+constexpr int entry_kinds = static_cast<int>(FormatEntryKind::error) + 1;
+constexpr int item_classes_count = 4;
+
+// accepts_rule for every pair, so that a field costs one load instead of a chain of tests.
+struct AcceptsTable {
+  bool by_kind[entry_kinds][item_classes_count];
+  constexpr AcceptsTable() : by_kind() {
+    for (int kind = 0; kind < entry_kinds; ++kind) {
+      for (int item = 0; item < item_classes_count; ++item) {
+        by_kind[kind][item] = accepts_rule(static_cast<FormatEntryKind>(kind), static_cast<ItemClass>(item));
+      }
+    }
+  }
+};
+constexpr AcceptsTable acceptance;
+
+bool accepts(FormatEntryKind kind, ItemClass item) {
+  return acceptance.by_kind[static_cast<int>(kind)][static_cast<int>(item)];
 }
 
 // G acts as Iw.m (m = d) for an integer, Lw for a logical, Aw for a character item.
@@ -121,10 +158,13 @@ DescriptorStep fail(FormatState& state, int number) {
   return DescriptorStep::failed;
 }
 
-CurrentDescriptor descriptor_of(const FormatEntry& entry) {
+// Taken afresh for every element from the entry and the w stored when it was reached, so
+// that no copy of it in the state is stored field by field and read back in wider pieces
+// (a load that waits on the stores, on every element).
+CurrentDescriptor descriptor_of(const FormatEntry& entry, int32_t w) {
   CurrentDescriptor how;
   how.kind = entry.kind;
-  how.w = std::max(looked_up_w(entry), 0);
+  how.w = w;
   how.d = entry.d;
   how.e = entry.e;
   how.has_w = entry.has(entry_flag::has_w);
@@ -171,11 +211,17 @@ RealDescriptor real_descriptor(FormatEntryKind kind) {
   }
 }
 
-void edit_real_element(const CurrentDescriptor& how, const FormatState& state, const OutputItem& item, int part,
-                       FieldText& text) {
+bool is_real_descriptor(FormatEntryKind kind) {
+  return kind >= FormatEntryKind::fixed && kind <= FormatEntryKind::scientific;
+}
+
+RealEditing real_editing(const CurrentDescriptor& how, const FormatState& state) {
   const bool letter_d = how.exponent_letter_d || how.kind == FormatEntryKind::double_exponent;
-  const RealEditing editing{real_descriptor(how.kind), how.w, how.d, how.e, state.scale_factor, state.plus_sign,
-                            letter_d ? 'D' : 'E'};
+  return RealEditing{real_descriptor(how.kind), how.w, how.d, how.e, state.scale_factor, state.plus_sign,
+                     letter_d ? 'D' : 'E'};
+}
+
+void edit_real_part(const RealEditing& editing, const OutputItem& item, int part, FieldText& text) {
   switch (item.kind) {
     case ItemKind::real8: edit_real(item.value.real8, editing, text); break;
     case ItemKind::complex8: edit_real(item.value.complex8[part], editing, text); break;
@@ -217,7 +263,7 @@ void write_bits(const CurrentDescriptor& how, const OutputItem& item, int part, 
 int write_element(const FormatState& state, const OutputItem& item, int part, FieldText& text,
                   RecordSink& record) {
   const ItemClass item_kind = item_class(item.kind);
-  const CurrentDescriptor how = fitted_to(state.current, item_kind);
+  const CurrentDescriptor how = fitted_to(descriptor_of(*state.descriptor, state.descriptor_w), item_kind);
   if (!accepts(how.kind, item_kind)) return item_error(item_kind);
   switch (how.kind) {
     case FormatEntryKind::character: write_characters(how, item, part, text, record); return 0;
@@ -226,10 +272,61 @@ int write_element(const FormatState& state, const OutputItem& item, int part, Fi
     case FormatEntryKind::base_two: write_bits(how, item, part, text, record); return 0;
     case FormatEntryKind::integer: edit_integer(item.value.integer, how.d, state.plus_sign, text); break;
     case FormatEntryKind::logical: edit_logical(item.value.integer & 0xFF, text); break;
-    default: edit_real_element(how, state, item, part, text); break;
+    default: edit_real_part(real_editing(how, state), item, part, text); break;
   }
   const PlacedField placed = place_field(text, how.w);
   emit_field(record, placed.blanks, placed.chars, placed.length);
+  return 0;
+}
+
+// The entry of a format that is one data edit descriptor without markers, reverted to
+// for every use after its repeat count, as (F7.5) or (3I4); nullptr for other formats.
+const FormatEntry* lone_descriptor(const CompiledFormat& format) {
+  if (format.entries.size() != 2) return nullptr;
+  const FormatEntry& only = format.entries[0];
+  const FormatEntry& end = format.entries[1];
+  constexpr uint8_t marker_flags = entry_flag::repeat_is_marker | entry_flag::w_is_marker;
+  if (!is_data_edit_descriptor(only.kind) || (only.flags & marker_flags) != 0) return nullptr;
+  if (end.kind != FormatEntryKind::end_of_format || reversion_point(end) != 0) return nullptr;
+  return &only;
+}
+
+// run_formatted_write for a lone descriptor format. Its descriptor is the same for every
+// element and the record ends where its uses run out, so no entry is read per element;
+// the records are those that interpreting the entries makes.
+int write_under_lone_descriptor(const FormatEntry& only, const OutputItem* items, size_t count,
+                                RecordSink& record) {
+  FormatState state;
+  state.descriptor = &only;
+  state.descriptor_w = std::max(only.w, 0);
+  const int32_t uses_per_record = std::max(only.repeat, 1);
+  // A real under a real descriptor, the common statement, is edited without the dispatch
+  // of write_element: no scale factor or sign entry is ever reached, so its editing is fixed.
+  const bool real_descriptor_kind = is_real_descriptor(only.kind);
+  const RealEditing editing = real_editing(descriptor_of(only, state.descriptor_w), state);
+  int32_t uses = 0;
+  FieldText text;
+  for (size_t i = 0; i < count; ++i) {
+    const OutputItem& item = items[i];
+    for (int part = 0; part < parts_of(item.kind); ++part) {
+      if (uses == uses_per_record) {  // the end of format reverts to the descriptor
+        record.pending_blanks = 0;
+        record.end_record();
+        uses = 0;
+      }
+      if (real_descriptor_kind && item_class(item.kind) == ItemClass::real) {
+        edit_real_part(editing, item, part, text);
+        const PlacedField placed = place_field(text, editing.w);
+        emit_field(record, placed.blanks, placed.chars, placed.length);
+      } else if (int error = write_element(state, item, part, text, record)) {
+        return error;
+      }
+      ++uses;
+    }
+  }
+  // The items are exhausted: interpretation stops at the descriptor or the end of format,
+  // and no keep-record-open entry can have been passed.
+  record.pending_blanks = 0;
   return 0;
 }
 
@@ -302,7 +399,8 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
       case K::blank_mode: break;
       case K::error: return fail(state, error_number(entry));
       default:  // a data edit descriptor
-        state.current = descriptor_of(entry);
+        state.descriptor = &entry;
+        state.descriptor_w = std::max(looked_up_w(entry), 0);
         state.remaining = looked_up_repeat(entry);
         return for_item ? DescriptorStep::descriptor : stop(state, record);
     }
@@ -310,6 +408,9 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
 }
 
 int run_formatted_write(const CompiledFormat& format, const OutputItem* items, size_t count, RecordSink& record) {
+  if (const FormatEntry* only = lone_descriptor(format)) {
+    return write_under_lone_descriptor(*only, items, count, record);
+  }
   FormatState state;
   FieldText text;
   for (size_t i = 0; i < count; ++i) {

@@ -11,7 +11,8 @@
 
 namespace recio {
 
-// The data edit descriptor last reached, its markers already looked up.
+// How the current data edit descriptor edits one element: its entry's operands, the
+// marker of w looked up, fitted to the element's kind when it is G.
 struct CurrentDescriptor {
   FormatEntryKind kind = FormatEntryKind::error;
   int32_t w = 0;
@@ -28,7 +29,11 @@ struct GroupFrame {
 
 struct FormatState {
   int32_t position = 0;  // next entry to read
-  CurrentDescriptor current;
+  // The data edit descriptor last reached, and its w as looked up when it was reached (a
+  // marker's value, never below 0). The entry is pointed to, not copied: editing reads its
+  // operands straight from the compiled format.
+  const FormatEntry* descriptor = nullptr;
+  int32_t descriptor_w = 0;
   int32_t remaining = 0;  // uses left of the current descriptor's repeat count
   GroupFrame groups[max_group_depth];
   int depth = 0;
@@ -39,7 +44,7 @@ struct FormatState {
 };
 
 enum class DescriptorStep : uint8_t {
-  descriptor,     // state.current serves the item
+  descriptor,     // state.descriptor serves the item
   no_descriptor,  // stopped (items exhausted), or no descriptor is left for the item
   failed,         // an entry raised state.error
 };

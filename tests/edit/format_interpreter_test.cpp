@@ -227,6 +227,36 @@ INSTANTIATE_TEST_SUITE_P(Faults, Writes, ::testing::Values(
     Case{"whole_format_without_descriptor", "(1X)", 0, {real(1.0f)}, {""}, 6206},
     Case{"literal_only_with_item", "('ab')", 0, {logical(1)}, {"ab"}, 6208}));
 
+// Formats of one data edit descriptor: its uses, not its entries, decide where records end.
+INSTANTIATE_TEST_SUITE_P(LoneDescriptor, Writes, ::testing::Values(
+    Case{"complex_parts_share_the_uses", "(2F4.1)", 0, {complex(1.5f, -2.5f), real(3.0f)}, {" 1.5-2.5", " 3.0"}},
+    Case{"record_ended_before_the_fault", "(I2)", 0, {integer(1), real(2.0f)}, {" 1", ""}, 6206},
+    Case{"marker_as_repeat_count", "(^I2)", 2, integers(1, 3), {" 1 2", " 3"}},
+    Case{"marker_repeat_zero_serves_one", "(^I2)", 0, integers(1, 2), {" 1", " 2"}}));
+
+// Blanks a kept-open statement left owed go before the first field; a reversion drops them.
+TEST(RunFormattedWrite, BlanksOwedAtTheStartGoBeforeTheFirstFieldOnly) {
+  struct OwedCase {
+    const char* format;
+    std::vector<OutputItem> items;
+    Records records;
+  };
+  const OwedCase cases[] = {
+      {"(I2)", integers(1, 2), {"   1", " 2"}},
+      {"(I2)", {}, {""}},
+      {"(A)", {text(""), text("x")}, {"", "x"}},
+      {"(1X,I2)", integers(1, 2), {"    1", "  2"}},
+  };
+  for (const OwedCase& c : cases) {
+    MemoryRecords sink;
+    sink.pending_blanks = 2;
+    const Written out = write(c.format, c.items, sink);
+    EXPECT_EQ(out.error, 0) << c.format;
+    EXPECT_EQ(out.records, c.records) << c.format;
+    EXPECT_EQ(sink.pending_blanks, 0) << c.format;
+  }
+}
+
 TEST(RunFormattedWrite, ThirtyValuesUnderF75AreThirtyRecords) {
   std::vector<OutputItem> items;
   for (int i = 0; i < 30; ++i) items.push_back(real(0.125f * static_cast<float>(i)));
