@@ -147,6 +147,30 @@ int64_t current_position(const RecordSink& record) {
   return int64_t{record.record_position()} + record.pending_blanks;
 }
 
+PassStart pass_start(const FormatState& state, const RecordSink& record) {
+  return PassStart{state.effects,     state.moves,         record.record_position(), record.record_length(),
+                   record.pending_blanks, state.scale_factor, state.plus_sign,        state.keep_open};
+}
+
+// A pass of a group that wrote nothing, ended no record, handed out no descriptor and left
+// the record and the settings as they were is a fixed point: every further pass does the
+// same nothing. One that only owed d more blanks, without T or TL in it, owes d more each
+// time. Either way the passes left are done at once, which keeps a format such as
+// (2147483647(2147483647(1X))) from running for years.
+bool finish_passes_at_once(FormatState& state, GroupFrame& group, RecordSink& record) {
+  const PassStart& start = group.pass;
+  if (state.effects != start.effects || record.record_position() != start.position ||
+      record.record_length() != start.length || state.scale_factor != start.scale_factor ||
+      state.plus_sign != start.plus_sign || state.keep_open != start.keep_open) {
+    return false;
+  }
+  const int64_t owed = int64_t{record.pending_blanks} - start.pending_blanks;
+  if (owed == 0) return true;
+  if (owed < 0 || state.moves != start.moves) return false;
+  owe_blanks(record, std::min<int64_t>(owed * group.passes_left, INT_MAX));
+  return true;
+}
+
 DescriptorStep stop(FormatState& state, RecordSink& record) {
   // Blanks owed by a trailing X or by tabbing are never written, unless the record stays open.
   if (!state.keep_open) record.pending_blanks = 0;
@@ -350,20 +374,24 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
       case K::literal:
         if (record.is_input()) return fail(state, error_literal_in_input);
         emit_field(record, 0, literal_chars(format, entry), literal_length(entry));
+        ++state.effects;
         break;
       case K::scale_factor: state.scale_factor = looked_up_repeat(entry); break;
       case K::group_start:
         if (state.depth == max_group_depth) return fail(state, error_groups_too_deep);
-        state.groups[state.depth++] = GroupFrame{state.position, looked_up_repeat(entry)};
+        state.groups[state.depth++] = GroupFrame{state.position, looked_up_repeat(entry), pass_start(state, record)};
         break;
-      case K::group_end:
+      case K::group_end: {
         if (state.depth == 0) break;
-        if (--state.groups[state.depth - 1].passes_left > 0) {
-          state.position = state.groups[state.depth - 1].restart;
+        GroupFrame& group = state.groups[state.depth - 1];
+        if (--group.passes_left > 0 && !finish_passes_at_once(state, group, record)) {
+          state.position = group.restart;
+          group.pass = pass_start(state, record);
         } else {
           --state.depth;
         }
         break;
+      }
       case K::end_of_format:
         if (!for_item) return stop(state, record);
         // A reverted stretch without a data edit descriptor would pass the end again and
@@ -373,17 +401,25 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
         }
         record.pending_blanks = 0;
         record.end_record();
+        ++state.effects;
         state.position = reversion_point(entry);
         state.depth = 0;
         break;
       case K::skip_right: owe_blanks(record, looked_up_w(entry)); break;
-      case K::tab_to_column: move_to(record, int64_t{looked_up_w(entry)} - 1); break;
-      case K::skip_left: move_to(record, current_position(record) - looked_up_w(entry)); break;
+      case K::tab_to_column:
+        move_to(record, int64_t{looked_up_w(entry)} - 1);
+        ++state.moves;
+        break;
+      case K::skip_left:
+        move_to(record, current_position(record) - looked_up_w(entry));
+        ++state.moves;
+        break;
       case K::end_record:
         for (int32_t n = std::max(looked_up_repeat(entry), 1); n > 0; --n) {
           record.pending_blanks = 0;
           record.end_record();
         }
+        ++state.effects;
         break;
       case K::stop_if_no_items:
         if (!for_item) return stop(state, record);
@@ -399,6 +435,7 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
       case K::blank_mode: break;
       case K::error: return fail(state, error_number(entry));
       default:  // a data edit descriptor
+        ++state.effects;
         state.descriptor = &entry;
         state.descriptor_w = std::max(looked_up_w(entry), 0);
         state.remaining = looked_up_repeat(entry);

@@ -22,9 +22,23 @@ struct CurrentDescriptor {
   bool exponent_letter_d = false;
 };
 
+// What a pass of a group found at its start: a pass that leaves all of it as it was, or that
+// only owes more blanks, is repeated by arithmetic instead of entry by entry.
+struct PassStart {
+  int64_t effects = 0;  // FormatState::effects
+  int64_t moves = 0;    // FormatState::moves
+  int position = 0;
+  int length = 0;
+  int pending_blanks = 0;
+  int32_t scale_factor = 0;
+  bool plus_sign = false;
+  bool keep_open = false;
+};
+
 struct GroupFrame {
   int32_t restart = 0;      // the entry just after the group start
   int32_t passes_left = 0;
+  PassStart pass;
 };
 
 struct FormatState {
@@ -41,6 +55,10 @@ struct FormatState {
   bool plus_sign = false;
   bool keep_open = false;
   int error = 0;  // the run-time error number once a step has failed
+  // Counts of what can make one pass of a group differ from the next: characters written,
+  // records ended and descriptors handed out; and moves by T and TL.
+  int64_t effects = 0;
+  int64_t moves = 0;
 };
 
 enum class DescriptorStep : uint8_t {

@@ -322,3 +322,20 @@ TEST(RepeatValues, KeptFromCallToCallAndZeroWhereNeverSet) {
 
 }  // namespace
 }  // namespace recio
+
+namespace recio {
+namespace {
+
+// Passes of a group that write nothing are done by arithmetic, with the records they give
+// unchanged; a format of billions of such passes ends at once. (Regression: such a format
+// ran for hours.)
+INSTANTIATE_TEST_SUITE_P(PassesWithoutOutput, Writes, ::testing::Values(
+    Case{"blanks_owed_by_each_pass_add_up", "(3(2X),'a')", 0, {}, {"      a"}},
+    Case{"a_tab_makes_every_pass_alike", "(2(T3,1X),'a')", 0, {}, {"   a"}},
+    Case{"a_skip_taken_back_each_pass", "(5(1X,TL1),'a')", 0, {}, {"a"}},
+    Case{"nested_passes_of_nothing_end", "(2147483647(2147483647(1X)))", 0, {}, {""}},
+    Case{"passes_of_settings_only_end", "(2147483647(SP,S,BN,$,()))", 0, {}, {""}},
+    Case{"passes_then_an_item", "(2147483647(2147483647(TR1,TL1)),I2)", 0, {integer(5)}, {" 5"}}));
+
+}  // namespace
+}  // namespace recio
