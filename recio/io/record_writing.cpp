@@ -93,6 +93,16 @@ void append_to_block(Unit& unit, const char* bytes, int n, ErrorLabel label) {
 }  // namespace
 
 void write_file_record(Unit& unit, const char* chars, int n, bool keep_open, ErrorLabel label) {
+  // The common case: the record and its line end fit in the block as it stands.
+  if (!keep_open && n <= unit.buffer_size - unit.buffer_position - 2) {
+    char* at = unit.buffer.get() + unit.buffer_position;
+    std::memcpy(at, chars, static_cast<size_t>(n));
+    at[n] = '\r';
+    at[n + 1] = '\n';
+    unit.buffer_position += n + 2;
+    unit.record_started = false;
+    return;
+  }
   append_to_block(unit, chars, n, label);
   if (!keep_open) append_to_block(unit, "\r\n", 2, label);
   unit.record_started = keep_open;
