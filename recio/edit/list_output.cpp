@@ -76,17 +76,9 @@ struct ListLayout {
   }
 };
 
-int complex_text(float real_part, float imaginary_part, char* out) {
-  int n = 0;
-  out[n++] = '(';
-  n += list_real_text(real_part, out + n);
-  out[n++] = ',';
-  n += list_real_text(imaginary_part, out + n);
-  out[n++] = ')';
-  return n;
-}
-
-int complex_text(double real_part, double imaginary_part, char* out) {
+// A complex value: its two parts edited as reals of their precision, in parentheses.
+template <typename Real>
+int complex_text(Real real_part, Real imaginary_part, char* out) {
   int n = 0;
   out[n++] = '(';
   n += list_real_text(real_part, out + n);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "temporary_directory.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,38 +19,15 @@ namespace recio {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::contents_of;
 
-class FileUnit : public ::testing::Test {
+class FileUnit : public testing::InTemporaryDirectory {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "recio-control-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    home_ = fs::current_path();
-    fs::current_path(directory_);
-    platform::restore_system_calls();
-    set_up_units();
-  }
-  void TearDown() override {
-    close_all_units();
-    fs::current_path(home_);
-    fs::remove_all(directory_);
-  }
-
-  static std::string contents_of(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
   static void write_formatted(int32_t unit, const char* format, const int32_t* item) {
     ASSERT_EQ(begin_write(unit, format, -1, nullptr, 0, write_error_return), 0);
     if (item != nullptr) put_integer(*item);
     ASSERT_EQ(end_statement(), 0);
   }
-
- private:
-  fs::path directory_;
-  fs::path home_;
 };
 
 TEST_F(FileUnit, classic_control_takes_the_first_character_of_a_formatted_statement) {

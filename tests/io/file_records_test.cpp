@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "temporary_directory.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,15 +20,8 @@ namespace recio {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void make_file(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::contents_of;
+using testing::make_file;
 
 int32_t write_text(int32_t unit, const std::string& value, int32_t flags = write_error_return) {
   int32_t status = begin_write(unit, nullptr, 0, nullptr, 0, flags);
@@ -42,26 +37,7 @@ int32_t read_integer(int32_t unit, int32_t& value) {
   return status != 0 ? status : end;
 }
 
-class FileRecords : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "recio-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    home_ = fs::current_path();
-    fs::current_path(directory_);
-    platform::restore_system_calls();
-    set_up_units();
-  }
-  void TearDown() override {
-    close_all_units();
-    fs::current_path(home_);
-    fs::remove_all(directory_);
-  }
-
-  fs::path directory_;
-  fs::path home_;
-};
+class FileRecords : public testing::InTemporaryDirectory {};
 
 TEST_F(FileRecords, existing_file_is_kept_until_the_first_output_statement_then_cut) {
   const std::string old_contents = " 1.0000000 2.0000000 and a long old line\r\n 3\r\n";

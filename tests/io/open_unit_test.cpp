@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "temporary_directory.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -20,15 +22,8 @@ namespace recio {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void make_file(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::contents_of;
+using testing::make_file;
 
 // The specifiers of the full form by name; error return unless flags says otherwise.
 struct Specifiers {
@@ -118,27 +113,13 @@ struct Console {
 };
 
 // Each test runs in a fresh directory of its own, with a fresh unit table and console.
-class OpenUnit : public ::testing::Test {
+class OpenUnit : public testing::InTemporaryDirectory {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "recio-open-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    home_ = fs::current_path();
-    fs::current_path(directory_);
-    platform::restore_system_calls();
+    InTemporaryDirectory::SetUp();
     keep_command_line(0, nullptr);
     Console::install("");
   }
-  void TearDown() override {
-    close_all_units();
-    platform::restore_system_calls();
-    fs::current_path(home_);
-    fs::remove_all(directory_);
-  }
-
-  fs::path directory_;
-  fs::path home_;
 };
 
 TEST_F(OpenUnit, missing_file_is_created_empty_and_reading_it_meets_end_of_file) {

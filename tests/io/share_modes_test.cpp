@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "temporary_directory.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,26 +69,12 @@ class Holder {
   bool connected_ = false;
 };
 
-class ShareModes : public ::testing::Test {
+class ShareModes : public testing::InTemporaryDirectory {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "recio-share-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    home_ = fs::current_path();
-    fs::current_path(directory_);
-    platform::restore_system_calls();
-    set_up_units();
+    InTemporaryDirectory::SetUp();
     std::ofstream(shared_file, std::ios::binary) << "1\r\n";
   }
-  void TearDown() override {
-    close_all_units();
-    fs::current_path(home_);
-    fs::remove_all(directory_);
-  }
-
-  fs::path directory_;
-  fs::path home_;
 };
 
 TEST_F(ShareModes, connections_refuse_what_the_other_denies) {
