@@ -1,7 +1,7 @@
 # Kept fuzz inputs as plain tests: each target built with a small main that runs the files it
 # is given, and one test per file of fuzz/corpus/<target>/. Needs no libFuzzer.
 set(recio_fuzz_dir ${CMAKE_CURRENT_LIST_DIR})
-foreach(target list_input_fuzz format_fuzz)
+foreach(target list_input_fuzz file_input_fuzz format_fuzz)
   set(replay ${target}_replay)
   add_executable(${replay} ${recio_fuzz_dir}/${target}.cpp ${recio_fuzz_dir}/replay_main.cpp)
   target_link_libraries(${replay} PRIVATE recio)
