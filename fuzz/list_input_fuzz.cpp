@@ -25,8 +25,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_console.h"
-#include "recio/edit/list_input_state.h"
-#include "recio/edit/number_conversion.h"
+#include "fuzz/list_value_check.h"
 #include "recio/recio.h"
 
 namespace recio::fuzzing {
@@ -34,10 +33,8 @@ namespace {
 
 constexpr size_t header_size = 4;
 constexpr int max_items_per_statement = 8;
-constexpr size_t max_checked_values = 64;
 // A typed console line holds this many characters before its CR LF.
 constexpr size_t console_line_capacity = 130;
-constexpr int32_t error_value_too_long = 6511;
 
 namespace mode_bit {
 constexpr uint8_t input_terminal = 1;
@@ -57,15 +54,6 @@ struct Setting {
     return ((kinds >> ((statement + item) % 8)) & 1) != 0;
   }
 };
-
-bool is_expected_code(int32_t code) {
-  static constexpr int32_t codes[] = {0,    -1,   6100, 6101, 6102, 6103, 6104, 6302, 6303,
-                                      6405, 6407, 6500, 6502, 6503, 6504, error_value_too_long};
-  for (int32_t expected : codes) {
-    if (code == expected) return true;
-  }
-  return false;
-}
 
 void write_prompt() {
   static constexpr char prompt_text[] = "Unesi";
@@ -108,36 +96,12 @@ void run_free_statements(const Setting& setting, size_t input_size) {
     }
     int32_t ended = end_statement();
     code = code != 0 ? code : ended;
-    if (!is_expected_code(code)) property_failed("an input statement returned an unknown code");
+    if (!is_expected_list_input_code(code)) property_failed("an input statement returned an unknown code");
     if (code == -1 || code == 6405) return;
   }
 }
 
 // ---- Value check ----
-
-bool separates_or_quotes(uint8_t c) {
-  switch (c) {
-    case '\r': case '\n': case ' ': case '\t': case ',': case '/': case '*':
-    case '\'': case '"': case '(': case ')': case 0x1a:
-      return true;
-    default:
-      return false;
-  }
-}
-
-std::vector<std::string> value_texts(const uint8_t* data, size_t size) {
-  std::vector<std::string> texts(1);
-  for (size_t i = 0; i < size && texts.size() <= max_checked_values; ++i) {
-    if (data[i] == ' ') {
-      if (!texts.back().empty()) texts.emplace_back();
-    } else if (!separates_or_quotes(data[i])) {
-      texts.back().push_back(static_cast<char>(data[i]));
-    }
-  }
-  if (texts.back().empty()) texts.pop_back();
-  if (texts.size() > max_checked_values) texts.resize(max_checked_values);
-  return texts;
-}
 
 // Characters before each line feed; a CR typed before it counts as one of them.
 size_t longest_line_length(const std::string& typed) {
@@ -150,19 +114,11 @@ size_t longest_line_length(const std::string& typed) {
   return longest;
 }
 
-constexpr std::array<const char*, 6> separators = {" ", ",", " , ", "\n", "\r\n", "\t"};
-
 void check_values(Setting setting, const uint8_t* data, size_t size, FuzzConsole& console) {
   if (size == 0) return;
-  const std::string separator = separators[data[0] % separators.size()];
   std::vector<std::string> texts = value_texts(data + 1, size - 1);
   if (texts.empty()) return;
-  std::string typed;
-  for (const std::string& text : texts) {
-    if (!typed.empty()) typed += separator;
-    typed += text;
-  }
-  typed += '\n';
+  const std::string typed = typed_values(texts, data[0]);
   // A typed line longer than the console's is a different error; such input goes redirected.
   if (longest_line_length(typed) > console_line_capacity) console.input_terminal = false;
   console.input = reinterpret_cast<const uint8_t*>(typed.data());
@@ -173,33 +129,10 @@ void check_values(Setting setting, const uint8_t* data, size_t size, FuzzConsole
 
   if (begin_input(setting, nullptr) != 0) property_failed("begin_read failed");
   for (size_t i = 0; i < texts.size(); ++i) {
-    const std::string& text = texts[i];
-    const int length = static_cast<int>(text.size());
-    const bool too_long = length > value_text_capacity;
-    int32_t got;
-    int32_t expected_error;
-    if (setting.item_is_real(0, static_cast<int>(i))) {
-      float value = 9.0f;
-      got = get_real(&value);
-      RealConversion expected = convert_real(text.data(), length);
-      expected_error = too_long ? error_value_too_long : expected.error;
-      if (got == 0 && expected_error == 0 && std::memcmp(&value, &expected.value, sizeof value) != 0) {
-        property_failed("a real read differs from the conversion of its text");
-      }
-    } else {
-      int32_t value = 0;
-      got = get_integer(&value);
-      IntegerConversion expected = convert_integer(text.data(), length);
-      expected_error = too_long ? error_value_too_long : expected.error;
-      if (got == 0 && expected_error == 0 && value != expected.value) {
-        property_failed("an integer read differs from the conversion of its text");
-      }
-    }
-    if (got != expected_error) property_failed("an item returned another code than its conversion");
-    if (got != 0) break;
+    if (read_checked_item(setting.item_is_real(0, static_cast<int>(i)), texts[i]) != 0) break;
   }
   int32_t ended = end_statement();
-  if (ended != 0 && !is_expected_code(ended)) property_failed("end_statement returned an unknown code");
+  if (ended != 0 && !is_expected_list_input_code(ended)) property_failed("end_statement returned an unknown code");
 }
 
 // Blanks a keep-open statement of an earlier run still owes are written out and the console

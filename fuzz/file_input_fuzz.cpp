@@ -1,0 +1,237 @@
+// List-directed input from arbitrary file bytes: the data becomes the whole file, a unit is
+// connected to it by open_unit and input statements read it until its end.
+//
+// The first bytes choose the setting, the rest is the file:
+//   byte 0  bit 0 value check (below) instead of free statements, bit 1 ADVANCE='NO',
+//           bit 2 blanks around the file name, bit 3 value check: the last line has no
+//           line feed
+//   byte 1  items per statement (modulo 9)
+//   byte 2  item kinds, one bit per item (1 real, 0 integer), rotated per statement
+//   byte 3  bits 0-2 the buffer size (BLOCKSIZE), bits 3-4 the unit number
+//
+// Free statements: input statements run until the file ends; every call must return 0, -1
+// or an error number of list-directed input, and every real stored must be finite.
+//
+// Value check: as for the console, the file holding the value texts joined by a separator
+// the data chooses; one statement reads them all and each item must get its conversion.
+//
+// The file lives in a private directory made once per process; it is rewritten for every
+// input, and the unit table is emptied and set up afresh before each.
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "fuzz/fuzz_console.h"
+#include "fuzz/list_value_check.h"
+#include "recio/io/unit_table.h"
+#include "recio/platform/system_calls.h"
+#include "recio/recio.h"
+
+namespace recio::fuzzing {
+namespace {
+
+constexpr size_t header_size = 4;
+constexpr int max_items_per_statement = 8;
+constexpr const char* file_leaf_name = "/input.dat";
+
+namespace mode_bit {
+constexpr uint8_t value_check = 1;
+constexpr uint8_t non_advancing = 2;
+constexpr uint8_t padded_name = 4;
+constexpr uint8_t no_final_line_feed = 8;
+}  // namespace mode_bit
+
+// BLOCKSIZE values: 0 stands for absent; the others round up to 512, 512, 1536 and 4096 bytes,
+// so that values straddle the buffer's refills at many offsets.
+constexpr std::array<int32_t, 8> block_sizes = {0, 0, 0, 1, 512, 1025, 1536, 4096};
+constexpr std::array<int32_t, 4> unit_numbers = {10, 20, 1, 32767};
+
+struct Setting {
+  uint8_t mode = 0;
+  int items = 0;
+  uint8_t kinds = 0;
+  int32_t block_size = 0;
+  int32_t unit = 10;
+  bool has(uint8_t bit) const { return (mode & bit) != 0; }
+  bool item_is_real(int statement, int item) const {
+    return ((kinds >> ((statement + item) % 8)) & 1) != 0;
+  }
+};
+
+// ---- The file and its directory ----
+
+std::string& directory_path() {
+  static std::string path;
+  return path;
+}
+
+std::string file_path() { return directory_path() + file_leaf_name; }
+
+void remove_directory() {
+  ::unlink(file_path().c_str());
+  ::rmdir(directory_path().c_str());
+}
+
+void make_directory_once() {
+  if (!directory_path().empty()) return;
+  const char* base = std::getenv("TMPDIR");
+  std::string name = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/recio-file-fuzz-XXXXXX";
+  if (::mkdtemp(name.data()) == nullptr) property_failed("no private directory for the file");
+  directory_path() = name;
+  std::atexit(remove_directory);
+}
+
+void write_file(const void* bytes, size_t size) {
+  int descriptor = ::open(file_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (descriptor < 0) property_failed("the file cannot be written");
+  const char* next = static_cast<const char*>(bytes);
+  while (size > 0) {
+    ssize_t written = ::write(descriptor, next, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) property_failed("the file cannot be written");
+    next += written;
+    size -= static_cast<size_t>(written);
+  }
+  ::close(descriptor);
+}
+
+// ---- The seam: real files, a silent console ----
+
+ssize_t write_except_console(int descriptor, const void* bytes, size_t size) {
+  if (descriptor == 2) {
+    std::fwrite("report written despite error return:", 1, 36, stderr);
+    std::fwrite(bytes, 1, size, stderr);
+    std::fputc('\n', stderr);
+    std::abort();
+  }
+  if (descriptor == 1) return static_cast<ssize_t>(size);
+  return ::write(descriptor, bytes, size);
+}
+
+int no_terminal(int) { return 0; }
+
+// Closes what the previous input connected (so no descriptor is left behind) and sets the
+// units up afresh, the console silent.
+void reset_units() {
+  platform::restore_system_calls();
+  platform::SystemCalls& calls = platform::system_calls();
+  calls.write = write_except_console;
+  calls.is_terminal = no_terminal;
+  close_all_units();
+  set_up_units();
+}
+
+void connect_file(const Setting& setting) {
+
+  std::string name = file_path();
+  if (setting.has(mode_bit::padded_name)) name = "  " + name + "   ";
+  const OpenText none;
+  const int32_t* block_size = setting.block_size != 0 ? &setting.block_size : nullptr;
+  int32_t code = open_unit(setting.unit, OpenText{name.data(), static_cast<int32_t>(name.size())}, none, none,
+                           none, nullptr, none, none, none, none, none, block_size, none, nullptr, none,
+                           none, none, 1);
+  if (code != 0) property_failed("open_unit failed on a file that exists");
+}
+
+int32_t begin_input(const Setting& setting, int32_t* size) {
+  const int32_t flags = read_end_return | read_error_return;
+  if (setting.has(mode_bit::non_advancing)) return begin_read(setting.unit, nullptr, 0, "NO", 2, size, flags);
+  return begin_read(setting.unit, nullptr, 0, nullptr, 0, nullptr, flags);
+}
+
+// ---- Free statements ----
+
+void run_free_statements(const Setting& setting, size_t file_size) {
+  int items = setting.items;
+  // A non-advancing statement without items would consume nothing.
+  if (setting.has(mode_bit::non_advancing) && items == 0) items = 1;
+  // Every statement consumes at least one byte, or the line end supplied after the last line.
+  const size_t statement_limit = file_size + 4;
+  for (size_t statement = 0;; ++statement) {
+    if (statement > statement_limit) property_failed("input statements stopped consuming the file");
+    int32_t size = 0;
+    int32_t code = begin_input(setting, &size);
+    for (int item = 0; item < items; ++item) {
+      if (setting.item_is_real(static_cast<int>(statement), item)) {
+        float value = 9.0f;
+        int32_t got = get_real(&value);
+        if (got == 0 && !std::isfinite(value)) property_failed("a stored real is not finite");
+        code = code != 0 ? code : got;
+      } else {
+        int32_t value = 0;
+        int32_t got = get_integer(&value);
+        code = code != 0 ? code : got;
+      }
+    }
+    int32_t ended = end_statement();
+    code = code != 0 ? code : ended;
+    // A file has no typed lines: a console's over-long line cannot happen here.
+    if (!is_expected_list_input_code(code) || code == 6407) {
+      property_failed("an input statement returned an unknown code");
+    }
+    if (code == -1 || code == 6405) return;
+  }
+}
+
+// ---- Value check ----
+
+// Returns the file's bytes for the value check, empty when the data holds no value text.
+std::string checked_file(const Setting& setting, const std::vector<std::string>& texts, uint8_t separator) {
+  if (texts.empty()) return {};
+  std::string bytes = typed_values(texts, separator);
+  if (setting.has(mode_bit::no_final_line_feed)) bytes.pop_back();
+  return bytes;
+}
+
+void check_values(const Setting& setting, const std::vector<std::string>& texts) {
+  if (begin_input(setting, nullptr) != 0) property_failed("begin_read failed");
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (read_checked_item(setting.item_is_real(0, static_cast<int>(i)), texts[i]) != 0) break;
+  }
+  int32_t ended = end_statement();
+  if (ended != 0 && !is_expected_list_input_code(ended)) property_failed("end_statement returned an unknown code");
+}
+
+}  // namespace
+}  // namespace recio::fuzzing
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace recio::fuzzing;
+  if (size < header_size) return 0;
+  make_directory_once();
+  Setting setting;
+  setting.mode = data[0];
+  setting.items = data[1] % (max_items_per_statement + 1);
+  setting.kinds = data[2];
+  setting.block_size = block_sizes[data[3] % block_sizes.size()];
+  setting.unit = unit_numbers[(data[3] >> 3) % unit_numbers.size()];
+  const uint8_t* rest = data + header_size;
+  const size_t rest_size = size - header_size;
+  reset_units();
+
+  if (setting.has(mode_bit::value_check)) {
+    if (rest_size == 0) return 0;
+    const std::vector<std::string> texts = value_texts(rest + 1, rest_size - 1);
+    const std::string bytes = checked_file(setting, texts, rest[0]);
+    if (bytes.empty()) return 0;
+    // The statement reads every value in one go; non-advancing input plays no part.
+    setting.mode &= static_cast<uint8_t>(~mode_bit::non_advancing);
+    write_file(bytes.data(), bytes.size());
+    connect_file(setting);
+    check_values(setting, texts);
+  } else {
+    write_file(rest, rest_size);
+    connect_file(setting);
+    run_free_statements(setting, rest_size);
+  }
+  return 0;
+}
