@@ -12,7 +12,6 @@ namespace {
 constexpr int significant_digits_float = 7;
 constexpr int significant_digits_double = 16;
 constexpr int max_integer_digits = 10;  // 4294967295 is the largest magnitude of a 32-bit integer
-constexpr int max_exponent_digits = 19;  // any 64-bit exponent
 // An exponent of width 2 that needs 3 digits takes the letter's place.
 constexpr int letter_dropping_exponent_width = 2;
 constexpr int dropped_letter_exponent_digits = 3;

@@ -379,7 +379,9 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
       case K::scale_factor: state.scale_factor = looked_up_repeat(entry); break;
       case K::group_start:
         if (state.depth == max_group_depth) return fail(state, error_groups_too_deep);
-        state.groups[state.depth++] = GroupFrame{state.position, looked_up_repeat(entry), pass_start(state, record)};
+        // A count of 0 or less, also from a marker, runs the group once.
+        state.groups[state.depth++] =
+            GroupFrame{state.position, std::max(looked_up_repeat(entry), 1), pass_start(state, record)};
         break;
       case K::group_end: {
         if (state.depth == 0) break;

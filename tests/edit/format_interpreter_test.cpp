@@ -339,3 +339,15 @@ INSTANTIATE_TEST_SUITE_P(PassesWithoutOutput, Writes, ::testing::Values(
 
 }  // namespace
 }  // namespace recio
+
+namespace recio {
+namespace {
+
+// A group count of 0 or less runs the group once, also the most negative marker value.
+// (Regression: that value wrapped to 2147483647 passes.)
+INSTANTIATE_TEST_SUITE_P(NonPositiveGroupCounts, Writes, ::testing::Values(
+    Case{"most_negative_marker", "(^(I3))", -2147483647 - 1, {integer(1), integer(2)}, {"  1", "  2"}},
+    Case{"zero_marker", "(^(I3,'x'))", 0, {integer(1)}, {"  1x"}}));
+
+}  // namespace
+}  // namespace recio
