@@ -1,6 +1,7 @@
 // recio-e2e: runs the cases of one or more case files and reports every
 // difference between the bytes a program produced and the bytes expected.
 #include "case_file.hpp"
+#include "script_file.hpp"
 #include "notation.hpp"
 #include "workspace.hpp"
 
@@ -80,26 +81,9 @@ std::string run_case(const Case& c, const Options& o) {
 
 // Runs every case of one file; returns false when any failed or the file is unusable.
 bool run_file(const std::string& path, const Options& o) {
-    auto text = read_file(path);
-    if (!text) {
-        std::printf("ERROR %s: cannot read the file\n", path.c_str());
-        return false;
-    }
-    CaseFile f = parse_case_file(*text);
-    if (!f.error.empty()) {
-        std::printf("ERROR %s: %s\n", path.c_str(), f.error.c_str());
-        return false;
-    }
-    bool all = true;
-    for (const Case& c : f.cases) {
-        std::string report = run_case(c, o);
-        std::printf("%s %s: %s\n", report.empty() ? "PASS" : "FAIL", path.c_str(), c.name.c_str());
-        if (!report.empty()) {
-            std::fputs(report.c_str(), stdout);
-            all = false;
-        }
-    }
-    return all;
+    return run_script_file(
+        path, parse_case_file, [](const CaseFile& f) -> const auto& { return f.cases; },
+        [&](const Case& c) { return run_case(c, o); });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // recio-terminal: runs a program on a pseudo-terminal and plays a session
 // against it: the keys typed and every byte the terminal shows, in order.
 #include "notation.hpp"
+#include "script_file.hpp"
 #include "session_file.hpp"
 #include "workspace.hpp"
 
@@ -224,26 +225,9 @@ std::string run_session(const Session& session, const std::string& bin_dir) {
 }
 
 bool run_file(const std::string& path, const std::string& bin_dir) {
-    auto text = read_file(path);
-    if (!text) {
-        std::printf("ERROR %s: cannot read the file\n", path.c_str());
-        return false;
-    }
-    SessionFile f = parse_session_file(*text);
-    if (!f.error.empty()) {
-        std::printf("ERROR %s: %s\n", path.c_str(), f.error.c_str());
-        return false;
-    }
-    bool all = true;
-    for (const Session& s : f.sessions) {
-        std::string report = run_session(s, bin_dir);
-        std::printf("%s %s: %s\n", report.empty() ? "PASS" : "FAIL", path.c_str(), s.name.c_str());
-        if (!report.empty()) {
-            std::fputs(report.c_str(), stdout);
-            all = false;
-        }
-    }
-    return all;
+    return run_script_file(
+        path, parse_session_file, [](const SessionFile& f) -> const auto& { return f.sessions; },
+        [&](const Session& s) { return run_session(s, bin_dir); });
 }
 
 }  // namespace
