@@ -28,7 +28,7 @@ bool OutputRecord::write(int pending_blanks, const char* text, int n) {
   if (end > max_record_length) return false;
   reserve(static_cast<size_t>(end));
   char* at = chars_.data() + position_;
-  std::memset(at, ' ', static_cast<size_t>(pending_blanks));
+  if (pending_blanks > 0) std::memset(at, ' ', static_cast<size_t>(pending_blanks));
   if (n > 0) std::memcpy(at + pending_blanks, text, static_cast<size_t>(n));
   position_ += pending_blanks + n;
   length_ = std::max(length_, position_);
