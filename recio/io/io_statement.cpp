@@ -136,6 +136,7 @@ void begin_statement_on_unit(IoStatement& s) {
 
 void start_input(IoStatement& s) {
   s.started = true;
+  s.input_format = FormatState{};
   begin_statement_on_unit(s);
   Unit& unit = *s.unit;
   if (unit.is_console()) {
@@ -181,8 +182,19 @@ void finish_output(IoStatement& s) {
   s.end_record();
 }
 
+// Interprets an input statement's format up to the next data edit descriptor (for_item) or
+// to its end; what it meets there (a literal, a fault, no descriptor for the item) fails the
+// statement.
+void interpret_input_format(IoStatement& s, bool for_item, int32_t error_without_descriptor) {
+  if (!s.formatted) return;
+  const DescriptorStep step = next_data_descriptor(s.input_format, s.format, for_item, s);
+  if (step == DescriptorStep::failed) s.fail(s.input_format.error);
+  if (for_item && step == DescriptorStep::no_descriptor) s.fail(error_without_descriptor);
+}
+
 void finish_input(IoStatement& s) {
   if (!s.started) start_input(s);
+  interpret_input_format(s, false, 0);
   Unit& unit = *s.unit;
   if (s.advance && !s.list_input.record_ended_in_value) skip_rest_of_record(unit, ErrorLabel::read);
   if (unit.is_console()) unit.line_open = false;
@@ -288,6 +300,13 @@ void IoStatement::emit_chars(const char* text, int n) {
 
 void IoStatement::end_record() {
   Unit& u = *unit;
+  if (direction == Direction::input) {
+    // A slash or a reversion of an input format: the rest of the record is skipped.
+    skip_rest_of_record(u, ErrorLabel::read);
+    list_input.record_ended_in_value = true;
+    record.clear();
+    return;
+  }
   const bool keep = keep_open;
   if (u.is_console()) {
     write_console_record(u, record.data(), record.length(), keep, label);
@@ -358,6 +377,7 @@ int32_t put_text(const char* text, int32_t length) {
 int32_t get_integer(int32_t* target) {
   return run_step([&](IoStatement& s) {
     if (!s.started) start_input(s);
+    interpret_input_format(s, true, 6207);
     read_list_integer(s, target);
   });
 }
@@ -365,6 +385,7 @@ int32_t get_integer(int32_t* target) {
 int32_t get_real(float* target) {
   return run_step([&](IoStatement& s) {
     if (!s.started) start_input(s);
+    interpret_input_format(s, true, 6206);
     read_list_real(s, target);
   });
 }

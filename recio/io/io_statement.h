@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "recio/edit/format_compile.h"
+#include "recio/edit/format_interpreter.h"
 #include "recio/edit/list_input_state.h"
 #include "recio/io/output_item.h"
 #include "recio/io/record_sink.h"
@@ -60,9 +61,12 @@ struct IoStatement final : RecordSink {
   std::vector<OutputItem> items;
   std::string text_pool;
 
-  // Input.
+  // Input. A formatted input statement interprets its format around the values (literals
+  // are refused, a slash or a reversion goes on with the next record); the values themselves
+  // are read as list-directed values.
   bool started = false;
   ListInputState list_input;
+  FormatState input_format;
 
   OutputRecord record;
   bool keep_open = false;
