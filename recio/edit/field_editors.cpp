@@ -447,7 +447,87 @@ void edit_integer(int32_t value, int32_t m, bool plus_sign, FieldText& out) {
   while (digit_count > 0) append_char(out, reversed[--digit_count]);
 }
 
+// Powers of ten held exactly in 64 bits.
+constexpr std::array<uint64_t, 18> powers_of_ten_64 = [] {
+  std::array<uint64_t, 18> powers{};
+  uint64_t power = 1;
+  for (uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// The most decimals, and the most digits shown, of fields edited by scaling.
+constexpr int scaled_fraction_digits = 9;
+constexpr int scaled_shown_digits = significant_digits_float - 1;
+
+// Writes the digits of value (below 10^7), most significant first; returns their count.
+int write_integer_digits(uint64_t value, char* out) {
+  char reversed[8];
+  int n = 0;
+  do {
+    reversed[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (int i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+  return n;
+}
+
+// Fw.d without scale factor of a 4-byte real that shows every digit down to its d-th
+// decimal: s = p + d digits, at most 6, so at most 7 even after a carry. The value is
+// m * 2^-k; times 10^d it is the exact fixed-point number m * 10^d / 2^k (m has 24 bits,
+// 10^d at most 30, k at most 62), and the field is that number rounded half up at its point.
+// Every editor starts from the 18 truncated digits rounded to 17: that can turn a part after
+// the point just below one half into one half only when it lies below one half by less than
+// 10^-(17 - s), or 10^-(16 - s) when the rounding made the first digit a place higher; such
+// values, and every other case, take the other routes.
+bool edit_fixed_by_scaling(float value, const RealEditing& how, FieldText& out) {
+  if (how.kind != RealDescriptor::fixed || how.k != 0 || how.d < 0 || how.d > scaled_fraction_digits) return false;
+  FewDigitsReal real;
+  if (!few_digits_real_of(value, real)) return false;
+  const int d = how.d;
+  const int s = real.p + d;
+  const int k = -real.exponent;
+  if (s > scaled_shown_digits || k <= 0 || k > 62) return false;
+  const uint64_t scaled = uint64_t{real.mantissa} * powers_of_ten_64[static_cast<size_t>(d)];
+  const uint64_t one = uint64_t{1} << k;
+  const uint64_t half = one >> 1;
+  const uint64_t fraction = scaled & (one - 1);
+  // Below s = 0 the value is under a tenth of the last place: it rounds to zero, far from one half.
+  if (s >= 0) {
+    const uint64_t band = one / powers_of_ten_64[static_cast<size_t>(16 - s)] + 2;
+    if (fraction < half && fraction + band >= half) return false;
+  }
+  const uint64_t rounded = (scaled >> k) + (fraction >= half ? 1 : 0);
+  const uint64_t integer_part = rounded / powers_of_ten_64[static_cast<size_t>(d)];
+  uint64_t decimals = rounded % powers_of_ten_64[static_cast<size_t>(d)];
+
+  clear_field(out);
+  char* next = out.chars;
+  // A negative value that comes out as zero loses its minus sign.
+  if (real.minus && rounded != 0) {
+    *next++ = '-';
+  } else if (how.plus_sign) {
+    *next++ = '+';
+  }
+  if (integer_part > 0) {
+    next += write_integer_digits(integer_part, next);
+  } else if (d == 0) {
+    *next++ = '0';  // Fw.0 of a value that comes out as zero
+  }
+  *next++ = '.';
+  for (int i = d - 1; i >= 0; --i) {
+    next[i] = static_cast<char>('0' + decimals % 10);
+    decimals /= 10;
+  }
+  next += d;
+  out.length = static_cast<int>(next - out.chars);
+  return true;
+}
+
 void edit_real(float value, const RealEditing& how, FieldText& out) {
+  if (edit_fixed_by_scaling(value, how, out)) return;
   if (edit_fixed_directly(value, how, out)) return;
   edit_decimal_digits(to_decimal_digits(value), how, significant_digits_float, out);
 }
