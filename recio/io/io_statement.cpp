@@ -8,6 +8,7 @@
 #include "recio/edit/list_output.h"
 #include "recio/edit/repeat_values.h"
 #include "recio/recio.h"
+#include "recio/io/byte_copy.h"
 #include "recio/io/connection.h"
 #include "recio/io/keyword.h"
 #include "recio/io/record_reading.h"
@@ -29,7 +30,7 @@ bool OutputRecord::write(int pending_blanks, const char* text, int n) {
   reserve(static_cast<size_t>(end));
   char* at = chars_.data() + position_;
   if (pending_blanks > 0) std::memset(at, ' ', static_cast<size_t>(pending_blanks));
-  if (n > 0) std::memcpy(at + pending_blanks, text, static_cast<size_t>(n));
+  copy_bytes(at + pending_blanks, text, n);
   position_ += pending_blanks + n;
   length_ = std::max(length_, position_);
   return true;

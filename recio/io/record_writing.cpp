@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "recio/io/byte_copy.h"
 #include "recio/platform/system_calls.h"
 
 namespace recio {
@@ -96,7 +97,7 @@ void write_file_record(Unit& unit, const char* chars, int n, bool keep_open, Err
   // The common case: the record and its line end fit in the block as it stands.
   if (!keep_open && n <= unit.buffer_size - unit.buffer_position - 2) {
     char* at = unit.buffer.get() + unit.buffer_position;
-    std::memcpy(at, chars, static_cast<size_t>(n));
+    copy_bytes(at, chars, n);
     at[n] = '\r';
     at[n + 1] = '\n';
     unit.buffer_position += n + 2;

@@ -1,0 +1,31 @@
+#pragma once
+// Copies of the few bytes a field or a short record holds, without a call into the C
+// library for each; longer runs go to memcpy.
+
+#include <cstdint>
+#include <cstring>
+
+namespace recio {
+
+inline void copy_bytes(char* to, const char* from, int n) {
+  if (n >= 8 && n <= 16) {
+    // Two overlapping eight-byte moves cover 8 to 16 bytes, reading only [from, from + n).
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 16) {
+    std::memcpy(to, from, static_cast<size_t>(n));
+  } else {
+    for (int i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
+}  // namespace recio
