@@ -160,18 +160,7 @@ void run_free_statements(const Setting& setting, size_t file_size) {
     if (statement > statement_limit) property_failed("input statements stopped consuming the file");
     int32_t size = 0;
     int32_t code = begin_input(setting, &size);
-    for (int item = 0; item < items; ++item) {
-      if (setting.item_is_real(static_cast<int>(statement), item)) {
-        float value = 9.0f;
-        int32_t got = get_real(&value);
-        if (got == 0 && !std::isfinite(value)) property_failed("a stored real is not finite");
-        code = code != 0 ? code : got;
-      } else {
-        int32_t value = 0;
-        int32_t got = get_integer(&value);
-        code = code != 0 ? code : got;
-      }
-    }
+    code = read_chosen_items(setting, statement, items, code);
     int32_t ended = end_statement();
     code = code != 0 ? code : ended;
     // A file has no typed lines: a console's over-long line cannot happen here.

@@ -5,6 +5,7 @@
 // stop with the conversion's error).
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -95,6 +96,26 @@ inline int32_t read_checked_item(bool real, const std::string& text) {
   }
   if (got != expected_error) property_failed("an item returned another code than its conversion");
   return got;
+}
+
+// Reads one statement's items, reals or integers as the setting chooses, into values that
+// held 9.0 and 0; a stored real must be finite. Returns the statement's first code, starting
+// from the code of its begin call.
+template <typename Setting>
+int32_t read_chosen_items(const Setting& setting, size_t statement, int items, int32_t code) {
+  for (int item = 0; item < items; ++item) {
+    if (setting.item_is_real(static_cast<int>(statement), item)) {
+      float value = 9.0f;
+      int32_t got = get_real(&value);
+      if (got == 0 && !std::isfinite(value)) property_failed("a stored real is not finite");
+      code = code != 0 ? code : got;
+    } else {
+      int32_t value = 0;
+      int32_t got = get_integer(&value);
+      code = code != 0 ? code : got;
+    }
+  }
+  return code;
 }
 
 }  // namespace recio::fuzzing
