@@ -50,94 +50,53 @@ const Texts<integer_text_count> integers(integer_texts);
 const Texts<slow_real_text_count> slow_reals(slow_real_texts);
 const Texts<product_real_text_count> product_reals(product_real_texts);
 
-void convert_real_typical(benchmark::State& state) {
+// Runs one conversion over a set of texts, round and round.
+template <int N, typename Convert>
+void convert_each(benchmark::State& state, const Texts<N>& texts, Convert convert) {
   int i = 0;
   for (auto _ : state) {
-    const Text& t = reals.items[i];
-    benchmark::DoNotOptimize(recio::convert_real(t.chars, t.length));
-    i = i + 1 == real_text_count ? 0 : i + 1;
+    const Text& t = texts.items[i];
+    convert(t);
+    i = i + 1 == N ? 0 : i + 1;
   }
 }
+
+void ours_real(const Text& t) { benchmark::DoNotOptimize(recio::convert_real(t.chars, t.length)); }
+void ours_integer(const Text& t) { benchmark::DoNotOptimize(recio::convert_integer(t.chars, t.length)); }
+
+template <typename Number>
+void library(const Text& t) {
+  Number value = 0;
+  benchmark::DoNotOptimize(std::from_chars(t.chars, t.chars + t.length, value));
+  benchmark::DoNotOptimize(value);
+}
+
+void convert_real_typical(benchmark::State& state) { convert_each(state, reals, ours_real); }
 BENCHMARK(convert_real_typical);
 
 // from_chars does not take "1.5-3" (nor D exponents); it stops early there, which only
 // flatters it.
-void from_chars_float_typical(benchmark::State& state) {
-  int i = 0;
-  for (auto _ : state) {
-    const Text& t = reals.items[i];
-    float value = 0.0f;
-    benchmark::DoNotOptimize(std::from_chars(t.chars, t.chars + t.length, value));
-    benchmark::DoNotOptimize(value);
-    i = i + 1 == real_text_count ? 0 : i + 1;
-  }
-}
+void from_chars_float_typical(benchmark::State& state) { convert_each(state, reals, library<float>); }
 BENCHMARK(from_chars_float_typical);
 
-void convert_real_long_texts(benchmark::State& state) {
-  int i = 0;
-  for (auto _ : state) {
-    const Text& t = slow_reals.items[i];
-    benchmark::DoNotOptimize(recio::convert_real(t.chars, t.length));
-    i = i + 1 == slow_real_text_count ? 0 : i + 1;
-  }
-}
+void convert_real_long_texts(benchmark::State& state) { convert_each(state, slow_reals, ours_real); }
 BENCHMARK(convert_real_long_texts);
 
-void from_chars_float_long_texts(benchmark::State& state) {
-  int i = 0;
-  for (auto _ : state) {
-    const Text& t = slow_reals.items[i];
-    float value = 0.0f;
-    benchmark::DoNotOptimize(std::from_chars(t.chars, t.chars + t.length, value));
-    benchmark::DoNotOptimize(value);
-    i = i + 1 == slow_real_text_count ? 0 : i + 1;
-  }
-}
+void from_chars_float_long_texts(benchmark::State& state) { convert_each(state, slow_reals, library<float>); }
 BENCHMARK(from_chars_float_long_texts);
 
-void convert_real_product_texts(benchmark::State& state) {
-  int i = 0;
-  for (auto _ : state) {
-    const Text& t = product_reals.items[i];
-    benchmark::DoNotOptimize(recio::convert_real(t.chars, t.length));
-    i = i + 1 == product_real_text_count ? 0 : i + 1;
-  }
-}
+void convert_real_product_texts(benchmark::State& state) { convert_each(state, product_reals, ours_real); }
 BENCHMARK(convert_real_product_texts);
 
 void from_chars_float_product_texts(benchmark::State& state) {
-  int i = 0;
-  for (auto _ : state) {
-    const Text& t = product_reals.items[i];
-    float value = 0.0f;
-    benchmark::DoNotOptimize(std::from_chars(t.chars, t.chars + t.length, value));
-    benchmark::DoNotOptimize(value);
-    i = i + 1 == product_real_text_count ? 0 : i + 1;
-  }
+  convert_each(state, product_reals, library<float>);
 }
 BENCHMARK(from_chars_float_product_texts);
 
-void convert_integer_typical(benchmark::State& state) {
-  int i = 0;
-  for (auto _ : state) {
-    const Text& t = integers.items[i];
-    benchmark::DoNotOptimize(recio::convert_integer(t.chars, t.length));
-    i = i + 1 == integer_text_count ? 0 : i + 1;
-  }
-}
+void convert_integer_typical(benchmark::State& state) { convert_each(state, integers, ours_integer); }
 BENCHMARK(convert_integer_typical);
 
-void from_chars_int_typical(benchmark::State& state) {
-  int i = 0;
-  for (auto _ : state) {
-    const Text& t = integers.items[i];
-    int value = 0;
-    benchmark::DoNotOptimize(std::from_chars(t.chars, t.chars + t.length, value));
-    benchmark::DoNotOptimize(value);
-    i = i + 1 == integer_text_count ? 0 : i + 1;
-  }
-}
+void from_chars_int_typical(benchmark::State& state) { convert_each(state, integers, library<int>); }
 BENCHMARK(from_chars_int_typical);
 
 }  // namespace
