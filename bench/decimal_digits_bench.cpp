@@ -108,37 +108,29 @@ void BM_ShortenedDecimalDigitsFloat(benchmark::State& state) {
   }
 }
 
-void BM_ListRealTextFloatGeneralRoute(benchmark::State& state) {
-  const std::vector<float> values = realistic_values<float>();
+// One list-directed text editor over realistic values of its kind.
+template <typename Real, typename Edit>
+void list_real_texts(benchmark::State& state, Edit edit) {
+  const std::vector<Real> values = realistic_values<Real>();
   char out[recio::list_field_capacity];
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(recio::list_real_text_by_decimal_digits(values[i], out));
+    benchmark::DoNotOptimize(edit(values[i], out));
     benchmark::ClobberMemory();
     i = (i + 1) & (value_count - 1);
   }
+}
+
+void BM_ListRealTextFloatGeneralRoute(benchmark::State& state) {
+  list_real_texts<float>(state, [](float v, char* out) { return recio::list_real_text_by_decimal_digits(v, out); });
 }
 
 void BM_ListRealTextFloat(benchmark::State& state) {
-  const std::vector<float> values = realistic_values<float>();
-  char out[recio::list_field_capacity];
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(recio::list_real_text(values[i], out));
-    benchmark::ClobberMemory();
-    i = (i + 1) & (value_count - 1);
-  }
+  list_real_texts<float>(state, [](float v, char* out) { return recio::list_real_text(v, out); });
 }
 
 void BM_ListRealTextDouble(benchmark::State& state) {
-  const std::vector<double> values = realistic_values<double>();
-  char out[recio::list_field_capacity];
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(recio::list_real_text(values[i], out));
-    benchmark::ClobberMemory();
-    i = (i + 1) & (value_count - 1);
-  }
+  list_real_texts<double>(state, [](double v, char* out) { return recio::list_real_text(v, out); });
 }
 
 void BM_ListIntegerText(benchmark::State& state) {
