@@ -65,4 +65,22 @@ inline void print_count_and_sum(long count, float sum) {
   std::exit(2);
 }
 
+// The count of a comparison program's command line "N FILE"; a wrong line ends the program.
+inline long count_of_command_line(int argc, char** argv) {
+  const long n = argc == 3 ? parse_count(argv[1]) : 0;
+  if (n == 0) exit_with_usage(argv[0], "N FILE");
+  return n;
+}
+
+// Writes the bytes as the whole of the file, in one call; returns the exit status.
+inline int write_whole_file(const char* path, const char* bytes, size_t size) {
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) {
+    std::perror(path);
+    return 1;
+  }
+  const bool written = std::fwrite(bytes, 1, size, file) == size;
+  return std::fclose(file) == 0 && written ? 0 : 1;
+}
+
 }  // namespace recio_bench

@@ -11,9 +11,7 @@ constexpr int values_per_line = 4;
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3) recio_bench::exit_with_usage(argv[0], "N FILE");
-  const long n = recio_bench::parse_count(argv[1]);
-  if (n == 0) recio_bench::exit_with_usage(argv[0], "N FILE");
+  const long n = recio_bench::count_of_command_line(argc, argv);
   std::FILE* file = std::fopen(argv[2], "wb");
   if (file == nullptr) {
     std::perror(argv[2]);

@@ -18,9 +18,7 @@ size_t buffer_size(long n) { return static_cast<size_t>(n) * (longest_text + lin
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) recio_bench::exit_with_usage(argv[0], "N FILE");
-  const long n = recio_bench::parse_count(argv[1]);
-  if (n == 0) recio_bench::exit_with_usage(argv[0], "N FILE");
+  const long n = recio_bench::count_of_command_line(argc, argv);
 
   std::vector<char> buffer(buffer_size(n));
   char* out = buffer.data();
@@ -33,12 +31,5 @@ int main(int argc, char** argv) {
     out += line_end_length;
   }
 
-  std::FILE* file = std::fopen(argv[2], "wb");
-  if (file == nullptr) {
-    std::perror(argv[2]);
-    return 1;
-  }
-  const size_t size = static_cast<size_t>(out - buffer.data());
-  const bool written = std::fwrite(buffer.data(), 1, size, file) == size;
-  return std::fclose(file) == 0 && written ? 0 : 1;
+  return recio_bench::write_whole_file(argv[2], buffer.data(), static_cast<size_t>(out - buffer.data()));
 }
