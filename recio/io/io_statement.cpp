@@ -142,10 +142,15 @@ void start_input(IoStatement& s) {
   Unit& unit = *s.unit;
   if (unit.is_console()) {
     if (unit.line_open && !unit.record_started) {
-      // The prompt line ends before the user's line is read.
-      unit.descriptor = 1;
-      end_console_line(unit, ErrorLabel::read);
-      unit.descriptor = 0;
+      // The prompt line ends before the user's line is read: on the console unit that both
+      // directions share, on standard output; on a device unit, on the device itself.
+      if (&unit == &console_output_unit()) {
+        unit.descriptor = 1;
+        end_console_line(unit, ErrorLabel::read);
+        unit.descriptor = 0;
+      } else {
+        end_console_line(unit, ErrorLabel::read);
+      }
       unit.buffer_position = unit.buffer_end = 0;
       unit.line_read = false;
     }
@@ -262,7 +267,8 @@ IoStatement* current_statement() {
 int32_t statement_error_code(int32_t number) {
   IoStatement* s = current_statement();
   if (s == nullptr) return 0;
-  if (number == 6501 && (s->end_return || s->error_return)) return -1;
+  // End of file comes back as -1, also when a later statement meets the unit still at its end.
+  if ((number == 6501 || number == 6405) && (s->end_return || s->error_return)) return -1;
   return s->error_return ? number : 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "fake_system.h"
 #include "recio/io/record_writing.h"
+#include "recio/io/unit_table.h"
 #include "recio/recio.h"
 
 namespace recio {
@@ -84,6 +85,26 @@ TEST_F(ConsoleRecords, kept_open_record_is_continued_by_the_next_record_whole) {
   write(" 5");
   write(" x");
   EXPECT_EQ(shown(), "n =  5\r\nx");
+}
+
+// A device unit is a console unit of its own: its records and the line end that an input
+// statement writes go to the device, never to standard output, and it reads the device.
+TEST_F(ConsoleRecords, null_device_unit_keeps_its_bytes_off_the_console) {
+  system.reads = {"5\n"};
+  ASSERT_EQ(open_unit(7, "NUL", 3), 0);
+  const int device = find_unit_slot(7)->unit.descriptor;
+  ASSERT_GT(device, 2);
+  begin_write(7, nullptr, 0, nullptr, 0, 0);
+  put_text("x", 1);
+  end_statement();
+  int32_t value = 0;
+  EXPECT_EQ(begin_read(7, nullptr, 0, nullptr, 0, nullptr, read_end_return), 0);
+  EXPECT_EQ(get_integer(&value), -1);
+  EXPECT_EQ(end_statement(), -1);
+  close_all_units();
+  EXPECT_EQ(system.written[device], "x\r\n");
+  EXPECT_EQ(shown(), "");
+  EXPECT_EQ(system.reads.size(), 1u);  // the console's line was not read
 }
 
 TEST_F(ConsoleRecords, long_record_reaches_the_console_whole) {

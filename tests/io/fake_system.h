@@ -1,6 +1,6 @@
 #pragma once
 // A console behind the system-call seam: typed input handed out read by read, every write
-// captured per descriptor.
+// captured per descriptor (a connected file's too).
 
 #include <deque>
 #include <map>
@@ -26,7 +26,9 @@ struct FakeSystem {
   void install() {
     current() = this;
     platform::SystemCalls& calls = platform::system_calls();
-    calls.read = [](int, void* buffer, size_t size) -> ssize_t {
+    calls.read = [](int descriptor, void* buffer, size_t size) -> ssize_t {
+      // Files and devices that a test connects are read for real.
+      if (descriptor != 0) return ::read(descriptor, buffer, size);
       FakeSystem& self = *current();
       if (self.reads.empty()) return 0;
       std::string& next = self.reads.front();

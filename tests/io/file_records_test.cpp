@@ -71,6 +71,22 @@ TEST_F(FileRecords, input_after_output_writes_the_buffer_first) {
   EXPECT_EQ(contents_of("data.txt"), " 9\r\n");
 }
 
+// Output on a file already at its end of file meets that end again: -1 with error return,
+// reported without it.
+TEST_F(FileRecords, output_statement_on_a_file_at_its_end_meets_end_of_file_again) {
+  make_file("data.txt", "1\r\n");
+  ASSERT_EQ(open_unit(10, "data.txt", 8), 0);
+  int32_t value = 0;
+  ASSERT_EQ(read_integer(10, value), 0);
+  ASSERT_EQ(read_integer(10, value), -1);
+  EXPECT_EQ(write_text(10, "x"), -1);
+  EXPECT_EQ(read_integer(10, value), -1);
+  EXPECT_EXIT(write_text(10, "x", 0), ::testing::ExitedWithCode(1),
+              "\r\nrun-time error F6405: WRITE\\(data.txt\\)\r\n- ");
+  close_all_units();
+  EXPECT_EQ(contents_of("data.txt"), "1\r\n");
+}
+
 TEST_F(FileRecords, records_larger_than_the_block_reach_the_file_whole) {
   const int32_t block = 512;
   const OpenText none;

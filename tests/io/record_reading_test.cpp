@@ -109,8 +109,34 @@ TEST_F(RecordReading, end_of_input_typed_at_the_terminal_is_end_of_file) {
       },
       ::testing::ExitedWithCode(1), "\r\nrun-time error F6501: READ\\(CON\\)\r\n- end of file\r\n");
   EXPECT_EQ(read_integers(&value, 1), -1);
-  // The unit stays at its end: the next statement on it fails at once.
-  EXPECT_EQ(read_integers(&value, 1), 6405);
+  // The unit stays at its end: the next statement on it meets it again at once.
+  EXPECT_EQ(read_integers(&value, 1), -1);
+}
+
+// A statement on a unit already at its end of file: end of file again, which either return
+// flag takes back as -1; without them it is reported.
+TEST_F(RecordReading, end_of_file_met_again_comes_back_as_end_of_file) {
+  const int32_t flags[] = {read_end_return, read_error_return, end_and_errors};
+  for (int32_t first : flags) {
+    for (int32_t second : flags) {
+      start(false);
+      int32_t value = 0;
+      for (int32_t statement_flags : {first, second}) {
+        EXPECT_EQ(begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, statement_flags), 0);
+        EXPECT_EQ(get_integer(&value), -1) << first << " then " << second;
+        EXPECT_EQ(end_statement(), -1) << first << " then " << second;
+      }
+    }
+  }
+  start(false);
+  int32_t value = 0;
+  EXPECT_EQ(read_integers(&value, 1), -1);
+  EXPECT_EXIT(
+      {
+        begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, 0);
+        get_integer(&value);
+      },
+      ::testing::ExitedWithCode(1), "\r\nrun-time error F6405: READ\\(CON\\)\r\n- ");
 }
 
 TEST_F(RecordReading, values_after_the_last_item_are_dropped_with_their_line) {
