@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_console.h"
+#include "fuzz/fuzz_target.h"
 #include "fuzz/list_value_check.h"
 #include "recio/io/unit_table.h"
 #include "recio/platform/system_calls.h"

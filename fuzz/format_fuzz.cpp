@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "fuzz/fuzz_console.h"
+#include "fuzz/fuzz_target.h"
 #include "recio/edit/format_compile.h"
 #include "recio/recio.h"
 

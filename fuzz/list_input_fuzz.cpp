@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_console.h"
+#include "fuzz/fuzz_target.h"
 #include "fuzz/list_value_check.h"
 #include "recio/recio.h"
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "recio/edit/powers_of_ten_table.h"
+#include "recio/edit/uint128.h"
 
 namespace recio {
 namespace {
@@ -75,7 +76,7 @@ LeadingDigits exact_integer_leading_digits(uint64_t mantissa, int exponent) {
   const int bit_shift = exponent % 32;
   const int limb_shift = exponent / 32;
   // Place the 64-bit mantissa shifted left by bit_shift into three limbs.
-  const unsigned __int128 shifted = static_cast<unsigned __int128>(mantissa) << bit_shift;
+  const uint128 shifted = static_cast<uint128>(mantissa) << bit_shift;
   limbs[limb_shift] = static_cast<uint32_t>(shifted);
   limbs[limb_shift + 1] = static_cast<uint32_t>(shifted >> 32);
   limbs[limb_shift + 2] = static_cast<uint32_t>(shifted >> 64);
@@ -132,7 +133,7 @@ LeadingDigits exact_fraction_leading_digits(uint64_t mantissa, int fraction_bits
   uint32_t limbs[fraction_limb_capacity] = {};
   // The fraction's bits start at this position of the left-aligned number.
   const int position = limb_count * 32 - fraction_bits;
-  const unsigned __int128 shifted = static_cast<unsigned __int128>(fraction_part)
+  const uint128 shifted = static_cast<uint128>(fraction_part)
                                     << (position % 32);
   for (int i = 0; i < 3 && position / 32 + i < limb_count; ++i) {
     limbs[position / 32 + i] = static_cast<uint32_t>(shifted >> (32 * i));
@@ -174,8 +175,6 @@ LeadingDigits exact_leading_digits(BinaryReal real) {
 // integer part holds the 18 leading digits (19 when x >= 10^18). The table holds 10^k
 // rounded down to 128 bits, so the product m * T falls short of the exact one by less
 // than m units; when that shortfall could cross an integer the exact path decides.
-
-using uint128 = unsigned __int128;
 
 // Powers of ten up to 10^55 (5^55 < 2^128) are held without rounding.
 constexpr int largest_exact_power_of_ten = 55;
@@ -382,7 +381,7 @@ constexpr uint32_t float_bits_at_least_power_of_ten(int j) {
 constexpr auto float_power_of_ten_bits = [] {
   std::array<uint32_t, largest_float_p - smallest_float_p + 1> table{};
   for (int j = smallest_float_p; j <= largest_float_p; ++j) {
-    table[j - smallest_float_p] = float_bits_at_least_power_of_ten(j);
+    table[static_cast<std::size_t>(j - smallest_float_p)] = float_bits_at_least_power_of_ten(j);
   }
   return table;
 }();
@@ -494,7 +493,7 @@ bool few_digits_real_of(float value, FewDigitsReal& real) {
   // 2^b <= |v| < 2^(b+1) leaves floor(log10 |v|) at d or d + 1.
   const int b = real.exponent + 31 - std::countl_zero(real.mantissa);
   const int d = floor_log10_of_power_of_two(b);
-  real.p = d + 1 + (magnitude >= float_power_of_ten_bits[d + 1 - smallest_float_p] ? 1 : 0);
+  real.p = d + 1 + (magnitude >= float_power_of_ten_bits[static_cast<std::size_t>(d + 1 - smallest_float_p)] ? 1 : 0);
   return true;
 }
 

@@ -447,6 +447,8 @@ void edit_integer(int32_t value, int32_t m, bool plus_sign, FieldText& out) {
   while (digit_count > 0) append_char(out, reversed[--digit_count]);
 }
 
+namespace {
+
 // Powers of ten held exactly in 64 bits.
 constexpr std::array<uint64_t, 18> powers_of_ten_64 = [] {
   std::array<uint64_t, 18> powers{};
@@ -525,6 +527,8 @@ bool edit_fixed_by_scaling(float value, const RealEditing& how, FieldText& out) 
   out.length = static_cast<int>(next - out.chars);
   return true;
 }
+
+}  // namespace
 
 void edit_real(float value, const RealEditing& how, FieldText& out) {
   if (edit_fixed_by_scaling(value, how, out)) return;

@@ -368,7 +368,7 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
     // Every compiled format ends in an end of format or an error entry; an empty one acts
     // as an end of format without reversion point.
     if (state.position >= entry_count) return for_item ? DescriptorStep::no_descriptor : stop(state, record);
-    const FormatEntry& entry = format.entries[state.position++];
+    const FormatEntry& entry = format.entries[static_cast<std::size_t>(state.position++)];
     using K = FormatEntryKind;
     switch (entry.kind) {
       case K::literal:

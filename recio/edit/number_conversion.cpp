@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "recio/edit/uint128.h"
+
 namespace recio {
 namespace {
 
@@ -390,7 +392,7 @@ bool exact_quotient_or_product(uint64_t significand, int64_t exponent, double& v
 
 // -- The 128-bit powers of five
 
-using Product = unsigned __int128;
+using Product = uint128;
 
 // Below -342 every significand of 19 digits gives zero; above 308 every nonzero one
 // overflows.

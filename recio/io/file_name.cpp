@@ -43,7 +43,7 @@ std::string_view number_text(int32_t number, char (&out)[number_text_capacity]) 
 int next_input_byte(char& c) {
   Unit& console = console_input_unit();
   if (console.buffer_position < console.buffer_end) {
-    c = console.buffer[console.buffer_position++];
+    c = console.buffer[static_cast<std::size_t>(console.buffer_position++)];
     return 1;
   }
   for (;;) {

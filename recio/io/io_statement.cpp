@@ -278,6 +278,8 @@ std::string_view IoStatement::unit_name() const {
 
 void IoStatement::fail(int32_t number) const { raise_run_time_error(number, label, unit_name()); }
 
+namespace {
+
 // The bytes a control character puts in front of a file record.
 std::string_view file_control_sequence(char control) {
   switch (control) {
@@ -286,6 +288,8 @@ std::string_view file_control_sequence(char control) {
     default: return "";
   }
 }
+
+}  // namespace
 
 void IoStatement::emit_chars(const char* text, int n) {
   if (control_character_due && (pending_blanks > 0 || n > 0)) {

@@ -28,8 +28,9 @@ void refill_buffer(Unit& unit, ErrorLabel label) {
   unit.buffer_end = 0;
   // A terminal hands over one typed line; the input has ended when it hands over nothing.
   bool input_ended = true;
-  ssize_t got = unit.reads_terminal ? platform::read_terminal_line(unit.descriptor, buffer, size)
-                                    : platform::read_some_lines(unit.descriptor, buffer, size, input_ended);
+  const auto room = static_cast<size_t>(size);
+  ssize_t got = unit.reads_terminal ? platform::read_terminal_line(unit.descriptor, buffer, room)
+                                    : platform::read_some_lines(unit.descriptor, buffer, room, input_ended);
   if (got < 0) raise_run_time_error(6500, label, unit.name);
   int n = static_cast<int>(got);
   if (n == 0) {

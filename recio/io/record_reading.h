@@ -15,7 +15,7 @@ void refill_buffer(Unit& unit, ErrorLabel label);
 // The next character without taking it, fetching more input when the buffer is used up.
 inline unsigned char peek_char(Unit& unit, ErrorLabel label) {
   if (unit.buffer_position >= unit.buffer_end) refill_buffer(unit, label);
-  return static_cast<unsigned char>(unit.buffer[unit.buffer_position]);
+  return static_cast<unsigned char>(unit.buffer[static_cast<std::size_t>(unit.buffer_position)]);
 }
 
 inline void take_char(Unit& unit) { ++unit.buffer_position; }

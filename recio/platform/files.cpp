@@ -27,7 +27,7 @@ FileIdentity identity_from(const struct stat& status) {
 // A small generator of name characters: names need to differ, not to be unpredictable,
 // since the exclusive creation is what makes a name ours.
 uint64_t next_name_seed() {
-  static uint64_t state = static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
+  static uint64_t state = static_cast<uint64_t>(::getpid()) * UINT64_C(0x9E3779B97F4A7C15) ^
                           static_cast<uint64_t>(std::time(nullptr));
   state ^= state << 13;
   state ^= state >> 7;

@@ -110,7 +110,7 @@ inline int32_t wrapping_subtract(int32_t a, int32_t b) {
 // A statically sized array indexed from 1.
 template <typename T, int32_t N>
 struct Array {
-  T elements[N] = {};
+  T elements[static_cast<std::size_t>(N)] = {};
   T& operator()(int32_t i) {
     if (i < 1 || i > N) index_outside_bounds();
     return elements[i - 1];
@@ -121,7 +121,7 @@ struct Array {
 // A matrix stored column by column, indexed from 1.
 template <typename T, int32_t Rows, int32_t Columns>
 struct Matrix {
-  T elements[Rows * Columns] = {};
+  T elements[static_cast<std::size_t>(Rows) * static_cast<std::size_t>(Columns)] = {};
   T& operator()(int32_t i, int32_t j) {
     if (i < 1 || i > Rows || j < 1 || j > Columns) index_outside_bounds();
     return elements[(j - 1) * Rows + (i - 1)];

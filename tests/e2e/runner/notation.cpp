@@ -119,10 +119,15 @@ std::string render_bytes(std::string_view bytes) {
             std::size_t run = 1;
             while (i + run < bytes.size() && bytes[i + run] == ' ') ++run;
             bool at_edge = i == 0 || i + run == bytes.size();
-            if (run == 1 && !at_edge)
+            if (run == 1 && !at_edge) {
                 r += ' ';
-            else
-                r += "{" + std::to_string(run) + "}";
+            } else {
+                // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
+                // the concatenation of temporaries.
+                r += '{';
+                r += std::to_string(run);
+                r += '}';
+            }
             i += run;
             continue;
         }
