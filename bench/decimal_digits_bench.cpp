@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "recio/edit/decimal_digits.h"
+#include "recio/edit/few_digits.h"
 #include "recio/edit/list_fields.h"
 
 namespace {

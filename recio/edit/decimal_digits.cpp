@@ -1,10 +1,9 @@
 #include "recio/edit/decimal_digits.h"
 
-#include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 
+#include "recio/edit/integer_digits.h"
 #include "recio/edit/powers_of_ten_table.h"
 #include "recio/edit/uint128.h"
 
@@ -38,15 +37,6 @@ struct LeadingDigits {
   uint64_t digits;  // in [10^17, 10^18)
   int p;
 };
-
-int decimal_length(uint64_t value) {
-  int length = 1;
-  while (value >= 10) {
-    value /= 10;
-    ++length;
-  }
-  return length;
-}
 
 // ---- Exact path: big integers in fixed arrays of 32-bit limbs, least significant first.
 
@@ -143,7 +133,7 @@ LeadingDigits exact_fraction_leading_digits(uint64_t mantissa, int fraction_bits
   int count = 0;
   int p = 0;
   if (integer_part != 0) {
-    p = decimal_length(integer_part);
+    p = decimal_digit_count(integer_part);
     digits = integer_part;
     count = p;
   }
@@ -176,16 +166,10 @@ LeadingDigits exact_leading_digits(BinaryReal real) {
 // rounded down to 128 bits, so the product m * T falls short of the exact one by less
 // than m units; when that shortfall could cross an integer the exact path decides.
 
-// Powers of ten up to 10^55 (5^55 < 2^128) are held without rounding.
-constexpr int largest_exact_power_of_ten = 55;
 constexpr uint64_t two_times_ten_to_18 = 2000000000000000000ull;
 
-// floor(log10(2^b)) for |b| <= 1650: 78913 / 2^18 is just below log10 2.
-int floor_log10_of_power_of_two(int b) { return (b * 78913) >> 18; }
+const PowerOfTen& power_of_ten_entry(int k) { return powers_of_ten_table[k - smallest_power_of_ten]; }
 
-const PowerOfTen& power_of_ten_entry(int k) {
-  return powers_of_ten_table[k - smallest_power_of_ten];
-}
 
 // The 192-bit product m * (high * 2^64 + low), as three 64-bit words, most significant first.
 struct Product192 {
@@ -285,23 +269,6 @@ void drop_trailing_zeros(DecimalDigits& digits) {
   while (digits.count > 0 && digits.digits[digits.count - 1] == '0') --digits.count;
 }
 
-static_assert(std::endian::native == std::endian::little, "digit bytes are stored in order");
-
-// value < 10^8 as eight digit values, one per byte, the first digit in the highest byte:
-// each step splits every lane in two by a multiplication that stands for a division
-// (by 10^4, 10^2, 10), exact for all values below 10^8.
-uint64_t eight_digit_values(uint64_t value) {
-  const uint64_t halves = value + (0x100000000 - 10000) * ((value * 0x68DB8BB) >> 40);
-  const uint64_t quarters = halves + (0x10000 - 100) * (((halves * 0x147B) >> 19) & 0x7F0000007F);
-  return quarters + (0x100 - 10) * (((quarters * 0x67) >> 10) & 0xF000F000F000F);
-}
-
-// value < 10^8, written with leading zeros.
-void write_eight_digits(uint64_t value, char* out) {
-  const uint64_t text = __builtin_bswap64(eight_digit_values(value) + 0x3030303030303030);
-  std::memcpy(out, &text, sizeof text);
-}
-
 DecimalDigits digits_from_leading(bool minus, LeadingDigits leading) {
   uint64_t kept = leading.digits / 10;
   int p = leading.p;
@@ -322,77 +289,6 @@ DecimalDigits digits_from_leading(bool minus, LeadingDigits leading) {
   write_eight_digits(rest % ten_to_8, result.digits + 9);
   drop_trailing_zeros(result);
   return result;
-}
-
-// ---- Direct rounding of 4-byte reals to few digits.
-//
-// Let x = |v| * 10^(n - p), so that 10^(n-1) <= x < 10^n, and write x = N + f with N an
-// integer and 0 <= f < 1. The general route first rounds to 17 digits: the 18th digit
-// is 5 or more exactly when the fraction of X = x * 10^(17-n) is one half or more, so
-// it keeps floor(X + 1/2). Then digit n + 1 of that decides. Since H = (N + 1/2) *
-// 10^(17-n) is an integer for n <= 16, floor(X + 1/2) >= H exactly when X >= H - 1/2,
-// that is when f >= 1/2 - 10^(n-17) / 2. So the general route gives N + 1 when
-// f >= t = 1/2 - 10^(n-17) / 2 and N otherwise, with p unchanged unless the rounding to
-// 17 digits ran out of the first digit (N = 10^n - 1 and f >= 1 - 10^(n-17) / 2).
-//
-// The product with the table's power, cut to its high 64 bits, falls short of x by less
-// than `mantissa` units of its last place. With n <= 7, 10^(n-17) / 2 is below 2^-34: the
-// result is N + 1 when the computed fraction is 1/2 or more (the true one is no smaller),
-// N when it lies below 1/2 by more than 2^-34 plus the product's shortfall, and undecided
-// in the narrow band between, where the general route decides.
-
-constexpr int float_fraction_bits = 23;
-constexpr uint32_t float_hidden_bit = uint32_t{1} << float_fraction_bits;
-constexpr uint32_t float_fraction_mask = float_hidden_bit - 1;
-constexpr uint32_t float_magnitude_mask = 0x7FFFFFFF;
-constexpr uint32_t float_infinity_bits = 0x7F800000;
-constexpr int float_exponent_bias = 150;  // bias 127 plus the 23 fraction bits
-constexpr int smallest_float_binary_exponent = -149;
-// 10^(p-1) <= |v| < 10^p: p runs from -44 (1.4e-45) to 39 (3.4e38).
-constexpr int smallest_float_p = -44;
-constexpr int largest_float_p = 39;
-// The fraction bits of the product are 2^-34 wide enough for the band of undecided values.
-constexpr int undecided_band_bits = 34;
-// x < 10^7 < 2^24 and x >= 1/10 with a product in [2^63, 2^88) put its shift in [39, 92].
-constexpr int smallest_product_shift = undecided_band_bits + 1;
-constexpr int largest_product_shift = 120;
-
-constexpr uint32_t small_powers_of_ten[] = {1,      10,      100,      1000,     10000,
-                                            100000, 1000000, 10000000, 100000000};
-constexpr int eight_digits = 8;
-
-// The bits of the smallest 4-byte real >= 10^j (positive reals order as their bit patterns;
-// infinity when there is none): the table's power rounded up to the 4-byte grid there.
-constexpr uint32_t float_bits_at_least_power_of_ten(int j) {
-  const PowerOfTen& power = powers_of_ten_table[j - smallest_power_of_ten];
-  const int ulp_exponent = std::max(power.binary_exponent + 128 - 24, smallest_float_binary_exponent);
-  const int shift = ulp_exponent - power.binary_exponent;
-  const uint128 mantissa = (static_cast<uint128>(power.high) << 64) | power.low;
-  const bool inexact_power = j < 0 || j > largest_exact_power_of_ten;
-  const bool rounds_up = inexact_power || (mantissa & ((static_cast<uint128>(1) << shift) - 1)) != 0;
-  const uint64_t ulps = static_cast<uint64_t>(mantissa >> shift) + (rounds_up ? 1 : 0);
-  // A normal real with biased exponent E holds ((E - 1) << 23) + (ulps in [2^23, 2^24]),
-  // which also carries into the next binade; a subnormal holds its ulps.
-  const uint64_t bits =
-      (static_cast<uint64_t>(ulp_exponent - smallest_float_binary_exponent) << float_fraction_bits) + ulps;
-  return bits < float_infinity_bits ? static_cast<uint32_t>(bits) : float_infinity_bits;
-}
-
-constexpr auto float_power_of_ten_bits = [] {
-  std::array<uint32_t, largest_float_p - smallest_float_p + 1> table{};
-  for (int j = smallest_float_p; j <= largest_float_p; ++j) {
-    table[static_cast<std::size_t>(j - smallest_float_p)] = float_bits_at_least_power_of_ten(j);
-  }
-  return table;
-}();
-
-// Writes the n digits of value (10^(n-1) <= value < 10^n, n <= 8) and returns how many
-// remain without trailing zeros. Eight characters are written; those past the digits are '0'.
-int write_digits_without_trailing_zeros(uint32_t value, int n, char* out) {
-  const uint64_t lanes = eight_digit_values(uint64_t{value} * small_powers_of_ten[eight_digits - n]);
-  const uint64_t text = __builtin_bswap64(lanes + 0x3030303030303030);
-  std::memcpy(out, &text, sizeof text);
-  return eight_digits - std::countr_zero(lanes) / 8;  // the last digit sits in the lowest byte
 }
 
 DecimalDigits zero_digits() {
@@ -479,61 +375,6 @@ DecimalDigits to_decimal_digits(double value) {
 }
 
 DecimalDigits to_decimal_digits(float value) { return to_decimal_digits(widen_exactly(value)); }
-
-bool few_digits_real_of(float value, FewDigitsReal& real) {
-  const uint32_t bits = std::bit_cast<uint32_t>(value);
-  const uint32_t magnitude = bits & float_magnitude_mask;
-  if (magnitude == 0 || magnitude >= float_infinity_bits) return false;
-  const uint32_t biased_exponent = magnitude >> float_fraction_bits;
-  const uint32_t fraction = magnitude & float_fraction_mask;
-  real.mantissa = biased_exponent == 0 ? fraction : fraction | float_hidden_bit;
-  real.exponent = biased_exponent == 0 ? smallest_float_binary_exponent
-                                       : static_cast<int>(biased_exponent) - float_exponent_bias;
-  real.minus = (bits >> 31) != 0;
-  // 2^b <= |v| < 2^(b+1) leaves floor(log10 |v|) at d or d + 1.
-  const int b = real.exponent + 31 - std::countl_zero(real.mantissa);
-  const int d = floor_log10_of_power_of_two(b);
-  real.p = d + 1 + (magnitude >= float_power_of_ten_bits[static_cast<std::size_t>(d + 1 - smallest_float_p)] ? 1 : 0);
-  return true;
-}
-
-bool round_to_few_digits(const FewDigitsReal& real, int n, DecimalDigits& digits, bool& carry) {
-  if (n < 0 || n > max_few_digits) return false;
-  const PowerOfTen& power = power_of_ten_entry(n - real.p);
-  // x = mantissa * high * 2^-shift.
-  const int shift = -(real.exponent + power.binary_exponent + 64);
-  if (shift < smallest_product_shift || shift > largest_product_shift) return false;
-  const uint128 product = static_cast<uint128>(real.mantissa) * power.high;
-  const uint128 one = static_cast<uint128>(1) << shift;
-  const uint128 half = one >> 1;
-  const uint128 fraction = product & (one - 1);
-  const uint128 band = (one >> undecided_band_bits) + real.mantissa;
-  const uint64_t integer_part = static_cast<uint64_t>(product >> shift);
-  const uint32_t limit = small_powers_of_ten[n];
-  if (integer_part >= limit) return false;  // cannot happen: x < 10^n
-  if (integer_part == limit - 1 && fraction + band >= one) return false;  // p could grow
-  // Below one half by less than the band (wraps to a huge distance from one half on).
-  if (half - 1 - fraction < band) return false;
-  const uint32_t rounded = static_cast<uint32_t>(integer_part) + static_cast<uint32_t>(fraction >= half);
-
-  digits.finite = true;
-  digits.marker = nullptr;
-  digits.minus = real.minus;
-  digits.p = real.p;
-  carry = rounded == limit;
-  if (carry) {  // every kept digit was 9, or n = 0 and the first digit 5 to 9
-    std::memcpy(digits.digits, "10000000", eight_digits);
-    digits.count = 1;
-    if (n > 0) ++digits.p;
-  } else if (rounded == 0) {  // n = 0 and the first digit 0 to 4
-    std::memcpy(digits.digits, "00000000", eight_digits);
-    digits.count = 0;
-    digits.minus = false;
-  } else {
-    digits.count = write_digits_without_trailing_zeros(rounded, n, digits.digits);
-  }
-  return true;
-}
 
 bool shorten_digits(DecimalDigits& digits, int n) {
   if (digits.count <= n) return false;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "recio/edit/decimal_digits.h"
+#include "recio/edit/few_digits.h"
 
 namespace recio {
 namespace {

@@ -19,4 +19,10 @@ struct PowerOfTen {
 constexpr int smallest_power_of_ten = -290;
 constexpr int largest_power_of_ten = 341;
 
+// Powers of ten up to 10^55 (5^55 < 2^128) are held without rounding.
+constexpr int largest_exact_power_of_ten = 55;
+
+// floor(log10(2^b)) for |b| <= 1650: 78913 / 2^18 is just below log10 2.
+constexpr int floor_log10_of_power_of_two(int b) { return (b * 78913) >> 18; }
+
 }  // namespace recio

@@ -1,0 +1,66 @@
+#pragma once
+// Decimal digits of unsigned integers: the one writer behind every integer in a text
+// (list and field output, exponents, error reports, prompts).
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace recio {
+
+static_assert(std::endian::native == std::endian::little, "digit bytes are stored in order");
+
+// value < 10^8 as eight digit values, one per byte, the first digit in the highest byte:
+// each step splits every lane in two by a multiplication that stands for a division
+// (by 10^4, 10^2, 10), exact for all values below 10^8.
+inline uint64_t eight_digit_values(uint64_t value) {
+  const uint64_t halves = value + (0x100000000 - 10000) * ((value * 0x68DB8BB) >> 40);
+  const uint64_t quarters = halves + (0x10000 - 100) * (((halves * 0x147B) >> 19) & 0x7F0000007F);
+  return quarters + (0x100 - 10) * (((quarters * 0x67) >> 10) & 0xF000F000F000F);
+}
+
+// value < 10^8, written as eight characters with leading zeros.
+inline void write_eight_digits(uint64_t value, char* out) {
+  const uint64_t text = __builtin_bswap64(eight_digit_values(value) + 0x3030303030303030);
+  std::memcpy(out, &text, sizeof text);
+}
+
+// The number of decimal digits of value; 1 for 0.
+inline int decimal_digit_count(uint64_t value) {
+  int count = 1;
+  for (; value >= 10000; value /= 10000) count += 4;
+  if (value >= 1000) return count + 3;
+  if (value >= 100) return count + 2;
+  if (value >= 10) return count + 1;
+  return count;
+}
+
+// Writes the n lowest decimal digits of value into out[0, n), leading zeros first when
+// value has fewer; writes nothing for n <= 0.
+inline void write_digits(uint64_t value, int n, char* out) {
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  int i = n;
+  for (; i >= 2 && value != 0; i -= 2, value /= 100) std::memcpy(out + i - 2, pairs + 2 * (value % 100), 2);
+  if (i == 1) {
+    out[0] = static_cast<char>('0' + value % 10);
+    return;
+  }
+  if (i > 0) std::memset(out, '0', static_cast<size_t>(i));
+}
+
+// Writes the decimal digits of value, most significant first; returns their count (1 to 20).
+inline int write_integer_digits(uint64_t value, char* out) {
+  const int count = decimal_digit_count(value);
+  write_digits(value, count, out);
+  return count;
+}
+
+// The magnitude of a 32-bit integer, 2^31 for the most negative.
+inline uint32_t integer_magnitude(int32_t value) {
+  return value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+}
+
+}  // namespace recio
