@@ -6,13 +6,13 @@
 
 #include "recio/edit/decimal_digits.h"
 #include "recio/edit/few_digits.h"
+#include "recio/edit/integer_digits.h"
 
 namespace recio {
 namespace {
 
 constexpr int significant_digits_float = 7;
 constexpr int significant_digits_double = 16;
-constexpr int max_integer_digits = 10;  // 4294967295 is the largest magnitude of a 32-bit integer
 // An exponent of width 2 that needs 3 digits takes the letter's place.
 constexpr int letter_dropping_exponent_width = 2;
 constexpr int dropped_letter_exponent_digits = 3;
@@ -69,15 +69,6 @@ struct ExponentLayout {
 bool is_zero(const DecimalDigits& digits) { return digits.count == 1 && digits.digits[0] == '0'; }
 
 int64_t floor_div3(int64_t x) { return x >= 0 ? x / 3 : -((-x + 2) / 3); }
-
-int decimal_digit_count(int64_t magnitude) {
-  int count = 1;
-  while (magnitude >= 10) {
-    magnitude /= 10;
-    ++count;
-  }
-  return count;
-}
 
 // The digits to keep for s digit positions: never more than the real's precision, never fewer than 0.
 int kept_digit_count(int64_t s, int precision) {
@@ -169,7 +160,7 @@ RealLayout scientific_layout(DecimalDigits& digits, int64_t d, int precision) {
 
 ExponentLayout exponent_field(int64_t exponent, int64_t e) {
   ExponentLayout field;
-  const int needed = decimal_digit_count(exponent < 0 ? -exponent : exponent);
+  const int needed = decimal_digit_count(static_cast<uint64_t>(exponent < 0 ? -exponent : exponent));
   if (needed <= e) {
     field.digits = e;
   } else if (e == letter_dropping_exponent_width && needed == dropped_letter_exponent_digits) {
@@ -209,12 +200,8 @@ char* put_digits(char* out, const DecimalDigits& digits, int64_t from, int64_t n
 char* put_exponent(char* out, int64_t exponent, const ExponentLayout& field, char letter) {
   if (field.letter) *out++ = letter;
   *out++ = exponent < 0 ? '-' : '+';
-  int64_t magnitude = exponent < 0 ? -exponent : exponent;
-  // Right to left; field.digits is at least the digits the magnitude needs.
-  for (int64_t j = field.digits - 1; j >= 0; --j) {
-    out[j] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  }
+  // field.digits is at least the digits the magnitude needs.
+  write_digits(static_cast<uint64_t>(exponent < 0 ? -exponent : exponent), static_cast<int>(field.digits), out);
   return out + field.digits;
 }
 
@@ -427,13 +414,9 @@ void fill_asterisks(FieldText& out, int64_t width) {
 void edit_integer(int32_t value, int32_t m, bool plus_sign, FieldText& out) {
   clear_field(out);
   const int32_t minimum = at_least_zero(m);
-  char reversed[max_integer_digits];
-  int digit_count = 0;
-  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  while (magnitude > 0) {
-    reversed[digit_count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  }
+  // Zero has no digits of its own: only the m required ones show (none for m = 0).
+  const uint32_t magnitude = integer_magnitude(value);
+  const int digit_count = magnitude == 0 ? 0 : decimal_digit_count(magnitude);
   const int32_t shown = std::max(minimum, static_cast<int32_t>(digit_count));
   if (shown >= edit_buffer_size) {
     report_too_long(out);
@@ -445,7 +428,8 @@ void edit_integer(int32_t value, int32_t m, bool plus_sign, FieldText& out) {
     append_char(out, '+');
   }
   append_repeated(out, '0', shown - digit_count);
-  while (digit_count > 0) append_char(out, reversed[--digit_count]);
+  write_digits(magnitude, digit_count, out.chars + out.length);
+  out.length += digit_count;
 }
 
 namespace {
@@ -464,18 +448,6 @@ constexpr std::array<uint64_t, 18> powers_of_ten_64 = [] {
 // The most decimals, and the most digits shown, of fields edited by scaling.
 constexpr int scaled_fraction_digits = 9;
 constexpr int scaled_shown_digits = significant_digits_float - 1;
-
-// Writes the digits of value (below 10^7), most significant first; returns their count.
-int write_integer_digits(uint64_t value, char* out) {
-  char reversed[8];
-  int n = 0;
-  do {
-    reversed[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  for (int i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
-  return n;
-}
 
 // Fw.d without scale factor of a 4-byte real that shows every digit down to its d-th
 // decimal: s = p + d digits, at most 6, so at most 7 even after a carry. The value is
@@ -504,7 +476,7 @@ bool edit_fixed_by_scaling(float value, const RealEditing& how, FieldText& out) 
   }
   const uint64_t rounded = (scaled >> k) + (fraction >= half ? 1 : 0);
   const uint64_t integer_part = rounded / powers_of_ten_64[static_cast<size_t>(d)];
-  uint64_t decimals = rounded % powers_of_ten_64[static_cast<size_t>(d)];
+  const uint64_t decimals = rounded % powers_of_ten_64[static_cast<size_t>(d)];
 
   clear_field(out);
   char* next = out.chars;
@@ -520,10 +492,7 @@ bool edit_fixed_by_scaling(float value, const RealEditing& how, FieldText& out) 
     *next++ = '0';  // Fw.0 of a value that comes out as zero
   }
   *next++ = '.';
-  for (int i = d - 1; i >= 0; --i) {
-    next[i] = static_cast<char>('0' + decimals % 10);
-    decimals /= 10;
-  }
+  write_digits(decimals, d, next);
   next += d;
   out.length = static_cast<int>(next - out.chars);
   return true;

@@ -58,6 +58,9 @@ inline int write_integer_digits(uint64_t value, char* out) {
   return count;
 }
 
+// The longest text of a 32-bit integer: a minus sign and ten digits.
+constexpr int integer_text_capacity = 11;
+
 // The magnitude of a 32-bit integer, 2^31 for the most negative.
 inline uint32_t integer_magnitude(int32_t value) {
   return value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);

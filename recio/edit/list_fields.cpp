@@ -5,6 +5,7 @@
 
 #include "recio/edit/decimal_digits.h"
 #include "recio/edit/few_digits.h"
+#include "recio/edit/integer_digits.h"
 
 namespace recio {
 namespace {
@@ -19,8 +20,6 @@ struct ListRealForm {
 
 constexpr ListRealForm four_byte_form{15, 6, 2, 7};
 constexpr ListRealForm eight_byte_form{24, 15, 3, 16};
-
-constexpr int integer_digit_capacity = 10;  // 2147483648
 
 // Digits [from, from + n) of the string, '0' past its end; returns the end of what it wrote.
 // Every text of the list-directed form fits list_field_capacity, so no write checks a bound.
@@ -67,11 +66,7 @@ int exponent_text(const DecimalDigits& digits, bool zero, const ListRealForm& fo
   *next++ = 'E';
   *next++ = exponent < 0 ? '-' : '+';
   // Every finite exponent of the kind fits in e digits (at most 45 and 324 in magnitude).
-  int magnitude = exponent < 0 ? -exponent : exponent;
-  for (int i = form.e - 1; i >= 0; --i) {
-    next[i] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  }
+  write_digits(static_cast<uint64_t>(exponent < 0 ? -exponent : exponent), form.e, next);
   return static_cast<int>(next - out) + form.e;
 }
 
@@ -102,17 +97,9 @@ int four_byte_real_text(float value, char* out) {
 }  // namespace
 
 int list_integer_text(int32_t value, char* out) {
-  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  char reversed[integer_digit_capacity];
-  int count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
   int length = 0;
   if (value < 0) out[length++] = '-';
-  while (count > 0) out[length++] = reversed[--count];
-  return length;
+  return length + write_integer_digits(integer_magnitude(value), out + length);
 }
 
 int list_real_text(float value, char* out) {

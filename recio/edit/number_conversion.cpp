@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "recio/edit/integer_digits.h"
 #include "recio/edit/uint128.h"
 
 namespace recio {
@@ -181,13 +182,7 @@ void write_normalised_text(const DecimalText& text, char (&buffer)[normalised_te
     buffer[pos++] = '-';
     exponent = -exponent;
   }
-  char reversed[8];
-  int n = 0;
-  do {
-    reversed[n++] = static_cast<char>('0' + exponent % 10);
-    exponent /= 10;
-  } while (exponent != 0);
-  while (n > 0) buffer[pos++] = reversed[--n];
+  pos += write_integer_digits(static_cast<uint64_t>(exponent), buffer + pos);
   buffer[pos] = '\0';
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "recio/edit/integer_digits.h"
 #include "recio/io/record_writing.h"
 #include "recio/io/unit_table.h"
 #include "recio/platform/system_calls.h"
@@ -17,7 +18,7 @@ constexpr std::string_view prompt_end = "? ";
 constexpr int standard_input = 0;
 constexpr int standard_output = 1;
 // A unit number in decimal: a sign and five digits.
-constexpr int number_text_capacity = 8;
+constexpr int number_text_capacity = integer_text_capacity;
 
 void write_standard_output(std::string_view text) {
   // The prompt is a courtesy: a console that refuses it leaves the name to be read anyway.
@@ -25,15 +26,10 @@ void write_standard_output(std::string_view text) {
 }
 
 std::string_view number_text(int32_t number, char (&out)[number_text_capacity]) {
-  char* end = out + number_text_capacity;
-  char* start = end;
-  uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
-  do {
-    *--start = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0 && start > out + 1);
-  if (number < 0) *--start = '-';
-  return {start, static_cast<size_t>(end - start)};
+  int length = 0;
+  if (number < 0) out[length++] = '-';
+  length += write_integer_digits(integer_magnitude(number), out + length);
+  return {out, static_cast<size_t>(length)};
 }
 
 // The next byte of standard input: first what the console input unit has read ahead and

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "recio/edit/integer_digits.h"
 #include "recio/io/io_statement.h"
 #include "recio/platform/system_calls.h"
 #include "recio/rt/termination.h"
@@ -46,15 +47,10 @@ class ReportText {
     length_ += n;
   }
   void add_number(int32_t number) {
-    char digits[12];
-    int n = 0;
-    uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
-    do {
-      digits[n++] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
+    char digits[integer_text_capacity];
+    const int n = write_integer_digits(integer_magnitude(number), digits);
     if (number < 0) add("-");
-    while (n > 0) add(std::string_view(&digits[--n], 1));
+    add(std::string_view(digits, static_cast<size_t>(n)));
   }
   int length() const { return static_cast<int>(length_); }
 
