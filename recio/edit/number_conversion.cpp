@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "recio/edit/integer_digits.h"
+#include "recio/edit/powers_of_five_table.h"
 #include "recio/edit/uint128.h"
 
 namespace recio {
@@ -389,92 +390,6 @@ bool exact_quotient_or_product(uint64_t significand, int64_t exponent, double& v
 
 using Product = uint128;
 
-// Below -342 every significand of 19 digits gives zero; above 308 every nonzero one
-// overflows.
-constexpr int smallest_table_power = -342;
-constexpr int largest_table_power = 308;
-constexpr int table_size = largest_table_power - smallest_table_power + 1;
-// Powers of five from 5^-27 to 5^-1 are rounded up (see PowerTable).
-constexpr int smallest_rounded_up_power = -27;
-
-struct Power128 {
-  uint64_t high = 0;
-  uint64_t low = 0;
-};
-
-// A fixed-size unsigned integer for building the table at compile time: 5^308 needs 716
-// bits, and 2^960 / 5^342 keeps more than 128 bits below the 795 bits of 5^342.
-constexpr int wide_limbs = 16;
-
-struct WideInteger {
-  uint64_t limb[wide_limbs] = {};  // least significant first
-
-  constexpr int bit_length() const {
-    for (int i = wide_limbs - 1; i >= 0; --i)
-      if (limb[i] != 0) return 64 * i + 64 - std::countl_zero(limb[i]);
-    return 0;
-  }
-  constexpr bool bit(int position) const {
-    return position >= 0 && (limb[position / 64] >> (position % 64) & 1) != 0;
-  }
-  constexpr void multiply_by(uint64_t factor) {
-    Product carry = 0;
-    for (uint64_t& l : limb) {
-      carry += static_cast<Product>(l) * factor;
-      l = static_cast<uint64_t>(carry);
-      carry >>= 64;
-    }
-  }
-  constexpr void divide_by(uint64_t divisor) {  // rounds down
-    Product remainder = 0;
-    for (int i = wide_limbs - 1; i >= 0; --i) {
-      Product current = remainder << 64 | limb[i];
-      limb[i] = static_cast<uint64_t>(current / divisor);
-      remainder = current % divisor;
-    }
-  }
-  // The 128 bits from the leading one downwards, bits below bit 0 read as zeros.
-  constexpr Power128 leading_bits() const {
-    int top = bit_length() - 1;
-    Power128 bits;
-    for (int i = 0; i < 128; ++i) {
-      uint64_t& half = i < 64 ? bits.high : bits.low;
-      half = half << 1 | (bit(top - i) ? 1 : 0);
-    }
-    return bits;
-  }
-};
-
-// For each power q, 5^q scaled by a power of two into [2^127, 2^128): rounded down (5^q
-// for q >= 0 is exact up to 5^55), except the powers from 5^-27 to 5^-1, which are rounded
-// up, so that a product for a value that is exact in binary (0.5, 1.25) never falls just
-// below it. Nested floor divisions give each reciprocal exactly: floor(floor(x) / 5) =
-// floor(x / 5).
-struct PowerTable {
-  Power128 entry[table_size];
-
-  constexpr PowerTable() : entry() {
-    WideInteger power;
-    power.limb[0] = 1;
-    for (int q = 0; q <= largest_table_power; ++q) {
-      entry[q - smallest_table_power] = power.leading_bits();
-      power.multiply_by(5);
-    }
-    WideInteger reciprocal;
-    reciprocal.limb[wide_limbs - 1] = 1;  // 2^960
-    for (int q = -1; q >= smallest_table_power; --q) {
-      reciprocal.divide_by(5);
-      Power128 bits = reciprocal.leading_bits();
-      if (q >= smallest_rounded_up_power) {
-        bits.low += 1;
-        if (bits.low == 0) bits.high += 1;
-      }
-      entry[q - smallest_table_power] = bits;
-    }
-  }
-};
-constexpr PowerTable power_table;
-
 // -- The product route
 
 constexpr int mantissa_bits = 52;
@@ -496,17 +411,17 @@ constexpr int64_t binary_exponent_of_power(int64_t q) { return ((152170 + 65536)
 // 64x64-bit products with the table; infinity when it overflows. False when the product
 // lies too near a rounding boundary to decide.
 [[gnu::always_inline]] inline bool product_nearest(uint64_t significand, int64_t exponent, double& value) {
-  if (exponent < smallest_table_power) {
+  if (exponent < smallest_power_of_five) {
     value = 0.0;
     return true;
   }
-  if (exponent > largest_table_power) {
+  if (exponent > largest_power_of_five) {
     value = std::bit_cast<double>(infinity_bits);
     return true;
   }
   int leading_zeros = std::countl_zero(significand);
   uint64_t w = significand << leading_zeros;
-  const Power128& power = power_table.entry[exponent - smallest_table_power];
+  const PowerOfFive& power = powers_of_five_table[exponent - smallest_power_of_five];
   Product first = static_cast<Product>(w) * power.high;
   uint64_t high = static_cast<uint64_t>(first >> 64);
   uint64_t low = static_cast<uint64_t>(first);
