@@ -91,57 +91,6 @@ struct DecimalText {
   int64_t exponent = 0;        // value = digits (as an integer) * 10^exponent
 };
 
-void take_mantissa_digit(DecimalText& text, char c, bool after_point) {
-  if (after_point) --text.exponent;
-  if (text.count == 0 && c == '0') return;
-  if (text.count == held_digits) {
-    ++text.exponent;  // a digit after the 25th only scales the value
-    return;
-  }
-  text.digits[text.count++] = c;
-}
-
-// Reads "[sign]mantissa[exponent]"; false when the text does not have that form.
-bool read_real_text(const char* chars, int length, DecimalText& text) {
-  int pos = 0;
-  if (pos < length && is_sign(chars[pos])) {
-    text.minus = chars[pos] == '-';
-    ++pos;
-  }
-  bool seen_digit = false;
-  bool seen_point = false;
-  for (; pos < length; ++pos) {
-    char c = chars[pos];
-    if (is_decimal_digit(c)) {
-      seen_digit = true;
-      take_mantissa_digit(text, c, seen_point);
-    } else if (c == '.' && !seen_point) {
-      seen_point = true;
-    } else {
-      break;
-    }
-  }
-  if (!seen_digit) return false;
-  if (pos == length) return true;
-
-  // The exponent: a letter and an optional sign, or a sign alone; then digits.
-  if (is_exponent_letter(chars[pos])) ++pos;
-  else if (!is_sign(chars[pos])) return false;
-  bool exponent_minus = false;
-  if (pos < length && is_sign(chars[pos])) {
-    exponent_minus = chars[pos] == '-';
-    ++pos;
-  }
-  if (pos == length) return false;
-  int64_t exponent = 0;
-  for (; pos < length; ++pos) {
-    if (!is_decimal_digit(chars[pos])) return false;
-    if (exponent < exponent_saturation) exponent = exponent * 10 + (chars[pos] - '0');
-  }
-  text.exponent += exponent_minus ? -exponent : exponent;
-  return true;
-}
-
 // Keeps 24 significant digits, half up by the 25th.
 void round_to_significant_digits(DecimalText& text) {
   if (text.count <= max_significant_digits) return;
@@ -231,6 +180,8 @@ constexpr uint64_t digit_scales[word_digits + 1] = {
     power_of_ten(0), power_of_ten(1), power_of_ten(2), power_of_ten(3), power_of_ten(4),
     power_of_ten(5), power_of_ten(6), power_of_ten(7), power_of_ten(8)};
 
+// A real text read by scan_real_text, the one reader of its form: the 19 leading digits
+// for the fast road, and where the digits stand for the library road.
 struct ScannedReal {
   bool minus = false;
   uint64_t significand = 0;  // at most 19 significant digits
@@ -238,6 +189,11 @@ struct ScannedReal {
   // Nonzero digits after the 19 held ones were dropped: the value then lies between
   // significand * 10^exponent and (significand + 1) * 10^exponent.
   bool truncated = false;
+  // The digits, with the point among them, and the power of ten that scales all of them
+  // read as one integer (the written exponent less the digits after the point).
+  const char* mantissa = nullptr;
+  const char* mantissa_end = nullptr;
+  int64_t mantissa_exponent = 0;
 };
 
 uint64_t word_at(const char* p) {
@@ -350,6 +306,9 @@ bool scan_real_text(const char* text, int length, ScannedReal& real) {
   }
   real.significand = significand;
   real.exponent = exponent;
+  real.mantissa = mantissa;
+  real.mantissa_end = mantissa_end;
+  real.mantissa_exponent = exponent;
   if (digit_count > held_significant_digits) keep_leading_digits(mantissa, mantissa_end, real);
   return true;
 }
@@ -488,9 +447,26 @@ bool fast_magnitude(const ScannedReal& real, double& magnitude) {
          std::bit_cast<uint64_t>(magnitude) == std::bit_cast<uint64_t>(upper);
 }
 
-DoubleConversion library_conversion(const char* text, int length) {
-  DecimalText decimal;
-  if (!read_real_text(text, length, decimal)) return DoubleConversion{error_real_invalid, 0.0};
+// The digits of the scanned text as the library road holds them: leading zeros dropped,
+// 25 significant digits kept, each one after them only scaling the value.
+DecimalText decimal_text(const ScannedReal& real) {
+  DecimalText text;
+  text.minus = real.minus;
+  text.exponent = real.mantissa_exponent;
+  for (const char* p = real.mantissa; p < real.mantissa_end; ++p) {
+    const char c = *p;
+    if (c == '.' || (text.count == 0 && c == '0')) continue;
+    if (text.count == held_digits) {
+      ++text.exponent;
+      continue;
+    }
+    text.digits[text.count++] = c;
+  }
+  return text;
+}
+
+DoubleConversion library_conversion(const ScannedReal& real) {
+  DecimalText decimal = decimal_text(real);
   round_to_significant_digits(decimal);
   return library_nearest_double(decimal);
 }
@@ -532,7 +508,7 @@ DoubleConversion convert_double(const char* text, int length) {
   ScannedReal real;
   if (!scan_real_text(text, length, real)) return DoubleConversion{error_real_invalid, 0.0};
   double magnitude;
-  if (!fast_magnitude(real, magnitude)) return library_conversion(text, length);
+  if (!fast_magnitude(real, magnitude)) return library_conversion(real);
   if (std::isinf(magnitude)) return DoubleConversion{error_real_beyond_8_byte_range, 0.0};
   return DoubleConversion{0, real.minus ? -magnitude : magnitude};
 }
