@@ -10,7 +10,7 @@
 #include "recio/platform/files.h"
 #include "recio/platform/share_locks.h"
 #include "recio/platform/system_calls.h"
-#include "recio/rt/run_time_error.h"
+#include "recio/io/io_failure.h"
 
 namespace recio {
 namespace {
@@ -74,7 +74,7 @@ const Device* device_named(std::string_view file_name) {
 // ---- Errors ----
 
 [[noreturn]] void fail(int32_t number, std::string_view file_name) {
-  raise_run_time_error(number, ErrorLabel::open, file_name);
+  raise_io_failure(number, ErrorLabel::open, file_name);
 }
 
 struct ErrnoNumber {

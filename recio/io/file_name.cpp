@@ -8,7 +8,7 @@
 #include "recio/io/unit_table.h"
 #include "recio/platform/system_calls.h"
 #include "recio/rt/command_line.h"
-#include "recio/rt/run_time_error.h"
+#include "recio/io/io_failure.h"
 
 namespace recio {
 namespace {
@@ -57,7 +57,7 @@ std::optional<std::string> read_name_line() {
   for (;;) {
     char c;
     const int got = next_input_byte(c);
-    if (got < 0) raise_run_time_error(6500, ErrorLabel::open, "CON");
+    if (got < 0) raise_io_failure(6500, ErrorLabel::open, "CON");
     if (got == 0) break;
     any = true;
     if (c == '\n') break;
@@ -95,7 +95,7 @@ std::string ask_file_name(int32_t number) {
     write_standard_output(number_text(number, digits));
     write_standard_output(prompt_end);
     std::optional<std::string> line = read_name_line();
-    if (!line) raise_run_time_error(6501, ErrorLabel::open, "CON");
+    if (!line) raise_io_failure(6501, ErrorLabel::open, "CON");
     std::string name = trimmed_file_name(*line);
     if (!name.empty()) return name;
   }

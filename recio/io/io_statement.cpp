@@ -85,8 +85,19 @@ bool designator_valid(int32_t designator, int32_t own_star) {
   return designator == own_star || (designator >= -32767 && designator <= 32767);
 }
 
-// Runs one call of the statement: a failure it asked to get back becomes the call's result,
-// and every later call of the statement returns the same code.
+// The code a statement gets back for a failure of its own call: -1 for end of file when it
+// asked for end or error return, the number when it asked for error return. Otherwise the
+// failure is reported and the program ends.
+int32_t code_for_failure(const IoStatement& s, const IoFailure& failure) {
+  // End of file comes back as -1, also when a later statement meets the unit still at its end.
+  if ((failure.number == 6501 || failure.number == 6405) && (s.end_return || s.error_return)) return -1;
+  if (s.error_return) return failure.number;
+  report_io_failure(failure);
+}
+
+// Runs one call of the statement. The call decides what becomes of a failure of its work: a
+// failure the statement asked to get back becomes the call's result, and every later call of
+// the statement returns the same code.
 template <typename Step>
 int32_t run_step(Step step) {
   IoStatement* s = current_statement();
@@ -94,8 +105,8 @@ int32_t run_step(Step step) {
   if (s->failed_code != 0) return s->failed_code;
   try {
     step(*s);
-  } catch (const StatementAbandoned& abandoned) {
-    s->failed_code = abandoned.code;
+  } catch (const IoFailure& failure) {
+    s->failed_code = code_for_failure(*s, failure);
   }
   return s->failed_code;
 }
@@ -218,16 +229,16 @@ int32_t begin_statement(Direction direction, int32_t designator, const char* for
   s.record_return = record_return;
   return run_step([&](IoStatement& st) {
     const int32_t own_star = direction == Direction::output ? default_output_unit : default_input_unit;
-    if (!designator_valid(designator, own_star)) raise_run_time_error(6314, ErrorLabel::generic);
+    if (!designator_valid(designator, own_star)) raise_io_failure(6314, ErrorLabel::generic);
     if (advance != nullptr) {
       if (keyword_matches(advance, advance_length, "NO")) {
         st.advance = false;
       } else if (!keyword_matches(advance, advance_length, "YES")) {
-        raise_run_time_error(6999, ErrorLabel::generic);
+        raise_io_failure(6999, ErrorLabel::generic);
       }
     }
     if (direction == Direction::input && size != nullptr) {
-      if (st.advance) raise_run_time_error(6800, ErrorLabel::generic);
+      if (st.advance) raise_io_failure(6800, ErrorLabel::generic);
       st.size_target = size;
       *size = 0;
     }
@@ -264,19 +275,13 @@ IoStatement* current_statement() {
   return stack.depth == 0 ? nullptr : stack.pool[stack.depth - 1].get();
 }
 
-int32_t statement_error_code(int32_t number) {
-  IoStatement* s = current_statement();
-  if (s == nullptr) return 0;
-  // End of file comes back as -1, also when a later statement meets the unit still at its end.
-  if ((number == 6501 || number == 6405) && (s->end_return || s->error_return)) return -1;
-  return s->error_return ? number : 0;
-}
+bool end_of_run(bool) { return close_all_units(); }
 
 std::string_view IoStatement::unit_name() const {
   return unit != nullptr ? std::string_view(unit->name) : std::string_view("CON");
 }
 
-void IoStatement::fail(int32_t number) const { raise_run_time_error(number, label, unit_name()); }
+void IoStatement::fail(int32_t number) const { raise_io_failure(number, label, unit_name()); }
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "recio/io/output_item.h"
 #include "recio/io/record_sink.h"
 #include "recio/io/unit.h"
-#include "recio/rt/run_time_error.h"
+#include "recio/io/io_failure.h"
 
 namespace recio {
 
@@ -93,11 +93,12 @@ struct IoStatement final : RecordSink {
 IoStatement* current_statement();
 
 // Runs a statement that moves no data (OPEN) as the statement in progress, with its label:
-// an error comes back as the result when it asked for error return, else it is reported.
+// a failure of its work comes back as the result when it asked for error return, else it is
+// reported.
 int32_t run_unit_statement(ErrorLabel label, bool error_return, void (*work)(void* context), void* context);
 
-// The code that the statement in progress takes back for an error (-1 for end of file), or
-// 0 when the error is to be reported.
-int32_t statement_error_code(int32_t number);
+// The I/O library's end of the run: every unit closed (see close_all_units). Returns false
+// when an error was reported.
+bool end_of_run(bool main_returned);
 
 }  // namespace recio

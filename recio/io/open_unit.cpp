@@ -105,7 +105,7 @@ template <typename Value, size_t N>
 Value keyword_value(OpenText text, const std::array<Keyword<Value>, N>& keywords, int32_t bad_value) {
   for (const Keyword<Value>& keyword : keywords)
     if (keyword_matches(text.text, text.length, keyword.word)) return keyword.value;
-  raise_run_time_error(bad_value, ErrorLabel::generic);
+  raise_io_failure(bad_value, ErrorLabel::generic);
 }
 
 bool given(OpenText text) { return text.text != nullptr; }
@@ -159,10 +159,10 @@ OpenRequest checked_request(const OpenArguments& a) {
   request.append = access == Access::append || request.position == OpenPosition::append;
 
   if (a.recl != nullptr) {
-    if (*a.recl < 1) raise_run_time_error(6315, ErrorLabel::open, given_name);
+    if (*a.recl < 1) raise_io_failure(6315, ErrorLabel::open, given_name);
     request.record_length = *a.recl;
   } else if (direct) {
-    raise_run_time_error(6311, ErrorLabel::generic);
+    raise_io_failure(6311, ErrorLabel::generic);
   } else {
     request.record_length = formatted ? formatted_sequential_record_length : other_sequential_record_length;
   }
@@ -172,11 +172,11 @@ OpenRequest checked_request(const OpenArguments& a) {
   if (given(a.blank)) request.blank = keyword_value(a.blank, blank_keywords, 6307);
   if (given(a.action)) request.action = keyword_value(a.action, action_keywords, 6794);
   if (given(a.delim)) {
-    if (!formatted) raise_run_time_error(6795, ErrorLabel::generic);
+    if (!formatted) raise_io_failure(6795, ErrorLabel::generic);
     request.delimiter = keyword_value(a.delim, delim_keywords, 6796);
   }
   if (given(a.pad)) {
-    if (!formatted) raise_run_time_error(6797, ErrorLabel::generic);
+    if (!formatted) raise_io_failure(6797, ErrorLabel::generic);
     request.pad = keyword_value(a.pad, pad_keywords, 6798);
   }
   if (a.blocksize != nullptr) request.buffer_size = block_size_for(*a.blocksize);
@@ -188,10 +188,10 @@ OpenRequest checked_request(const OpenArguments& a) {
     if (!request.action) request.action = mode;
   }
   if (given(a.share)) request.share = keyword_value(a.share, share_keywords, 6309);
-  if (a.iofocus != nullptr) raise_run_time_error(6211, ErrorLabel::open, given_name);
-  if (given(a.title)) raise_run_time_error(6213, ErrorLabel::open, given_name);
+  if (a.iofocus != nullptr) raise_io_failure(6211, ErrorLabel::open, given_name);
+  if (given(a.title)) raise_io_failure(6213, ErrorLabel::open, given_name);
 
-  if (given(a.file) && request.status == OpenStatus::scratch) raise_run_time_error(6301, ErrorLabel::open, given_name);
+  if (given(a.file) && request.status == OpenStatus::scratch) raise_io_failure(6301, ErrorLabel::open, given_name);
   if (given(a.file)) {
     request.file_name = given_name.empty() ? ask_file_name(a.unit) : given_name;
   } else {

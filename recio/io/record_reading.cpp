@@ -9,7 +9,7 @@ constexpr char end_of_file_key = 0x1a;
 
 [[noreturn]] void meet_end_of_file(Unit& unit, ErrorLabel label) {
   unit.at_end_of_file = true;
-  raise_run_time_error(6501, label, unit.name);
+  raise_io_failure(6501, label, unit.name);
 }
 
 // The index where the line holding buffer[position] begins.
@@ -31,7 +31,7 @@ void refill_buffer(Unit& unit, ErrorLabel label) {
   const auto room = static_cast<size_t>(size);
   ssize_t got = unit.reads_terminal ? platform::read_terminal_line(unit.descriptor, buffer, room)
                                     : platform::read_some_lines(unit.descriptor, buffer, room, input_ended);
-  if (got < 0) raise_run_time_error(6500, label, unit.name);
+  if (got < 0) raise_io_failure(6500, label, unit.name);
   int n = static_cast<int>(got);
   if (n == 0) {
     // A last line without its line end that filled the buffer exactly still ends here.
@@ -47,7 +47,7 @@ void refill_buffer(Unit& unit, ErrorLabel label) {
   // line last: a pipe may hand over part of a line, whose rest comes with the next read.
   if (!filled && buffer[n - 1] != '\n' && input_ended) buffer[n++] = '\n';
   if (unit.is_console()) {
-    if (filled && buffer[n - 1] != '\n' && unit.reads_terminal) raise_run_time_error(6407, label, unit.name);
+    if (filled && buffer[n - 1] != '\n' && unit.reads_terminal) raise_io_failure(6407, label, unit.name);
     if (n > 2 && buffer[n - 3] == end_of_file_key) {
       // A line ending in Ctrl-Z ends the input. Redirected input arrives in blocks: the
       // whole lines before that line are still records, and the end comes after them.

@@ -3,7 +3,7 @@
 // buffer is used up, and the skipping of what is left of a record.
 
 #include "recio/io/unit.h"
-#include "recio/rt/run_time_error.h"
+#include "recio/io/io_failure.h"
 
 namespace recio {
 

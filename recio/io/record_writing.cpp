@@ -34,7 +34,7 @@ void write_to_descriptor(Unit& unit, const char* bytes, int n, ErrorLabel label)
   if (result == platform::WriteResult::written || result == platform::WriteResult::failed) return;
   // The line end owed on a console that refuses bytes would only fail again at the end.
   unit.line_open = false;
-  raise_run_time_error(result == platform::WriteResult::disk_full ? 6422 : 6421, label, unit.name);
+  raise_io_failure(result == platform::WriteResult::disk_full ? 6422 : 6421, label, unit.name);
 }
 
 void end_console_line(Unit& unit, ErrorLabel label) {

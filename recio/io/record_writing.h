@@ -2,7 +2,7 @@
 // Ended output records on their way to the console or a file.
 
 #include "recio/io/unit.h"
-#include "recio/rt/run_time_error.h"
+#include "recio/io/io_failure.h"
 
 namespace recio {
 

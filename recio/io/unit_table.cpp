@@ -5,7 +5,7 @@
 
 #include "recio/io/record_writing.h"
 #include "recio/platform/system_calls.h"
-#include "recio/rt/run_time_error.h"
+#include "recio/io/io_failure.h"
 
 namespace recio {
 namespace {
@@ -37,23 +37,25 @@ void set_up_console_unit(Unit& unit, int descriptor, bool reads_terminal) {
 
 void give_buffer(Unit& unit, int size) {
   unit.buffer.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
-  if (unit.buffer == nullptr) raise_run_time_error(6772, ErrorLabel::open, unit.name);
+  if (unit.buffer == nullptr) raise_io_failure(6772, ErrorLabel::open, unit.name);
   unit.buffer_size = size;
   unit.buffer_position = unit.buffer_end = unit.buffer_file_bytes = 0;
 }
 
 void set_up_units() {
-  Units& all = units();
-  auto& calls = platform::system_calls();
-  const bool input_terminal = calls.is_terminal(0) == 1;
-  const bool output_terminal = calls.is_terminal(1) == 1;
-  all.console_shared = input_terminal && output_terminal;
-  set_up_console_unit(all.console_output, 1, input_terminal);
-  set_up_console_unit(all.console_input, 0, input_terminal);
-  all.internal_file = Unit{};
-  all.internal_file.name = "internal";
-  all.internal_file.kind = UnitKind::internal;
-  for (UnitSlot& slot : all.slots) slot = UnitSlot{};
+  run_reporting_failures([] {
+    Units& all = units();
+    auto& calls = platform::system_calls();
+    const bool input_terminal = calls.is_terminal(0) == 1;
+    const bool output_terminal = calls.is_terminal(1) == 1;
+    all.console_shared = input_terminal && output_terminal;
+    set_up_console_unit(all.console_output, 1, input_terminal);
+    set_up_console_unit(all.console_input, 0, input_terminal);
+    all.internal_file = Unit{};
+    all.internal_file.name = "internal";
+    all.internal_file.kind = UnitKind::internal;
+    for (UnitSlot& slot : all.slots) slot = UnitSlot{};
+  });
 }
 
 bool console_is_shared() { return units().console_shared; }
@@ -80,32 +82,60 @@ UnitSlot* free_unit_slot() {
   return nullptr;
 }
 
-void close_unit(Unit& unit, bool program_ending) {
-  const ErrorLabel label = ErrorLabel::close;
-  if (unit.is_console()) {
-    end_console_line(unit, label);
-  } else if (unit.write_mode) {
-    // A non-advancing record still open gets its line end, except at the end of the program.
-    if (unit.record_started && !program_ending && unit.is_sequential_file()) {
-      unit.record_started = false;
-      write_file_record(unit, "", 0, false, label);
-    }
-    if (!unit.delete_on_close) flush_file_buffer(unit, label);
-  }
+namespace {
+
+// The file of the unit let go: its descriptor closed (never the standard streams), a scratch
+// file deleted.
+void release_file(Unit& unit) {
   auto& calls = platform::system_calls();
   if (unit.descriptor > 2) calls.close(unit.descriptor);
   unit.descriptor = -1;
   if (unit.delete_on_close && calls.unlink(unit.name.c_str()) != 0 && (errno == EACCES || errno == EPERM))
-    raise_run_time_error(6404, label, unit.name);
+    raise_io_failure(6404, ErrorLabel::close, unit.name);
 }
 
-void close_all_units() {
+}  // namespace
+
+void close_unit(Unit& unit, bool program_ending) {
+  const ErrorLabel label = ErrorLabel::close;
+  try {
+    if (unit.is_console()) {
+      end_console_line(unit, label);
+    } else if (unit.write_mode) {
+      // A non-advancing record still open gets its line end, except at the end of the program.
+      if (unit.record_started && !program_ending && unit.is_sequential_file()) {
+        unit.record_started = false;
+        write_file_record(unit, "", 0, false, label);
+      }
+      if (!unit.delete_on_close) flush_file_buffer(unit, label);
+    }
+  } catch (const IoFailure&) {
+    // The file is let go all the same: a unit that failed to write is closed.
+    release_file(unit);
+    throw;
+  }
+  release_file(unit);
+}
+
+bool close_all_units() {
+  // Every unit is closed even after a failure, so that no other file loses its data; the
+  // first failure is the one reported.
+  bool reported = false;
+  auto close_reporting = [&reported](auto work) {
+    try {
+      work();
+    } catch (const IoFailure& failure) {
+      if (!reported) write_io_failure_report(failure);
+      reported = true;
+    }
+  };
   for (UnitSlot& slot : units().slots) {
     if (!slot.used) continue;
     slot.used = false;
-    close_unit(slot.unit, true);
+    close_reporting([&slot] { close_unit(slot.unit, true); });
   }
-  end_console_line(units().console_output, ErrorLabel::close);
+  close_reporting([] { end_console_line(units().console_output, ErrorLabel::close); });
+  return !reported;
 }
 
 }  // namespace recio

@@ -36,7 +36,8 @@ std::array<UnitSlot, unit_slot_count>& unit_slots();
 // scratch file deleted. Errors carry the label of the statement that closes.
 void close_unit(Unit& unit, bool program_ending);
 
-// Every slot in order, then the final line end of the console output unit.
-void close_all_units();
+// Every slot in order, then the final line end of the console output unit. A failure is
+// reported and the closing goes on with the next unit; returns false when one was reported.
+bool close_all_units();
 
 }  // namespace recio

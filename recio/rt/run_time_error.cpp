@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "recio/edit/integer_digits.h"
-#include "recio/io/io_statement.h"
 #include "recio/platform/system_calls.h"
 #include "recio/rt/termination.h"
 
@@ -80,15 +79,17 @@ int format_report(char* out, int32_t number, ErrorLabel label, std::string_view 
   return report.length();
 }
 
-void raise_run_time_error(int32_t number, ErrorLabel label, std::string_view unit_name,
-                          std::string_view message) {
-  if (label != ErrorLabel::math) {
-    if (int32_t code = statement_error_code(number); code != 0) throw StatementAbandoned{code};
-  }
+void write_run_time_error_report(int32_t number, ErrorLabel label, std::string_view unit_name,
+                                 std::string_view message) {
   char report[report_capacity];
   int length = format_report(report, number, label, unit_name, message);
   // A failing write of the report is ignored: there is nowhere left to tell it.
   platform::write_all(2, report, static_cast<size_t>(length));
+}
+
+void raise_run_time_error(int32_t number, ErrorLabel label, std::string_view unit_name,
+                          std::string_view message) {
+  write_run_time_error_report(number, label, unit_name, message);
   end_program(1);
 }
 

@@ -27,21 +27,20 @@ enum class ErrorLabel : uint8_t {
   math,
 };
 
-// A failure that a statement asked to get back: thrown by raise_run_time_error and caught
-// at the statement's call, which returns the code.
-struct StatementAbandoned {
-  int32_t code;
-};
-
-// Reports the error on standard error and ends the program with status 1. unit_name is the
-// name of the statement's unit for statement labels (the file being connected for OPEN);
-// message, when not empty, stands in place of the message of the number.
-// When the statement in progress asked for error return, nothing is reported and
-// StatementAbandoned is thrown instead. While the program is already ending, the report is
-// written and the rest of the end-of-program work is abandoned.
+// Reports the error on standard error and ends the program with status 1, always: whether
+// a statement gets an error back instead is decided by the statement call whose work failed,
+// before it gets here. unit_name is the name of the statement's unit for statement labels
+// (the file being connected for OPEN); message, when not empty, stands in place of the
+// message of the number. While the program is already ending, the report is written and the
+// rest of the end-of-program work is abandoned.
 [[noreturn]] void raise_run_time_error(int32_t number, ErrorLabel label,
                                        std::string_view unit_name = {},
                                        std::string_view message = {});
+
+// Writes the report of the error on standard error and goes on: for work that must finish
+// after a failure (closing the remaining units) and chooses the status itself.
+void write_run_time_error_report(int32_t number, ErrorLabel label, std::string_view unit_name = {},
+                                 std::string_view message = {});
 
 // The bytes of a report, without writing them: the frame shared by every error.
 // Returns the length written into out (capacity report_capacity).

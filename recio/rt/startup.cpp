@@ -1,6 +1,5 @@
 #include "recio/rt/startup.h"
 
-#include "recio/io/unit_table.h"
 #include "recio/platform/floating_point.h"
 #include "recio/rt/command_line.h"
 #include "recio/rt/run_time_error.h"
@@ -29,16 +28,17 @@ void report_trap(platform::TrapCause cause) {
 
 }  // namespace
 
-void start_up(int argc, char** argv) {
+void start_up(int argc, char** argv, const IoLibrary& io) {
   keep_command_line(argc, argv);
-  set_up_units();
+  io.set_up();
+  set_end_of_run_work(io.end_of_run);
   platform::arm_floating_point_traps(report_trap);
 }
 
-void run_program(int argc, char** argv, int (*main_routine)()) {
-  start_up(argc, argv);
+void run_program(int argc, char** argv, int (*main_routine)(), const IoLibrary& io) {
+  start_up(argc, argv, io);
   int result = main_routine();
-  end_program(result);
+  end_program_after_main(result);
 }
 
 }  // namespace recio

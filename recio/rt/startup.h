@@ -1,13 +1,22 @@
 #pragma once
 // Start-up: what runs before the program's main routine.
 
+#include "recio/rt/termination.h"
+
 namespace recio {
 
-// The console units and the empty unit table, the command line kept for file names, the
-// floating-point traps armed.
-void start_up(int argc, char** argv);
+// The I/O library's share of the run, handed over by the process entry: its set-up (the
+// console units and the empty unit table) and its end-of-run work.
+struct IoLibrary {
+  void (*set_up)();
+  EndOfRunWork end_of_run;
+};
+
+// The command line kept for file names, the I/O library set up, the floating-point traps
+// armed.
+void start_up(int argc, char** argv, const IoLibrary& io);
 
 // Calls the main routine once under the start-up, and ends the process with its result.
-[[noreturn]] void run_program(int argc, char** argv, int (*main_routine)());
+[[noreturn]] void run_program(int argc, char** argv, int (*main_routine)(), const IoLibrary& io);
 
 }  // namespace recio

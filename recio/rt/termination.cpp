@@ -2,18 +2,26 @@
 
 #include <unistd.h>
 
-#include "recio/io/unit_table.h"
-
 namespace recio {
 namespace {
 
 bool termination_flag = false;
-int chosen_status = 0;
+EndOfRunWork end_of_run_work = nullptr;
 ProcessExit process_exit_hook = nullptr;
+
+[[noreturn]] void end_run(int status, bool main_returned) {
+  // An error raised while the end-of-run work runs has been reported: the run failed.
+  if (termination_flag) leave_process(1);
+  termination_flag = true;
+  if (end_of_run_work != nullptr && !end_of_run_work(main_returned)) status = 1;
+  leave_process(status);
+}
 
 }  // namespace
 
 bool termination_started() { return termination_flag; }
+
+void set_end_of_run_work(EndOfRunWork work) { end_of_run_work = work; }
 
 void set_process_exit(ProcessExit exit_hook) { process_exit_hook = exit_hook; }
 
@@ -22,14 +30,8 @@ void leave_process(int status) {
   _exit(status);
 }
 
-void end_program(int status) {
-  // An error raised while the units are being closed is reported and ends the work here,
-  // with the status chosen first.
-  if (termination_flag) leave_process(chosen_status);
-  termination_flag = true;
-  chosen_status = status;
-  close_all_units();
-  leave_process(status);
-}
+void end_program(int status) { end_run(status, false); }
+
+void end_program_after_main(int result) { end_run(result, true); }
 
 }  // namespace recio

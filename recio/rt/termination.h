@@ -8,9 +8,18 @@ namespace recio {
 // Set once the end-of-program work has begun; nothing clears it.
 bool termination_started();
 
-// Sets the termination flag, closes every unit (close_all_units) and leaves the process
-// with the status.
+// The I/O library's share of the end: closes every unit, and checks that the program left
+// no statement unfinished when its main routine returned. Returns false when it reported an
+// error, which makes the status 1.
+using EndOfRunWork = bool (*)(bool main_returned);
+void set_end_of_run_work(EndOfRunWork work);
+
+// After a reported error: sets the termination flag, does the end-of-run work and leaves the
+// process with the status.
 [[noreturn]] void end_program(int status);
+
+// After the main routine has returned with its result.
+[[noreturn]] void end_program_after_main(int result);
 
 // Leaves the process at once with the status: no unit is closed.
 [[noreturn]] void leave_process(int status);
