@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "recio/edit/format_compile.h"
-#include "recio/io/output_item.h"
-#include "recio/io/record_sink.h"
+#include "recio/edit/output_item.h"
+#include "recio/edit/record_sink.h"
 
 namespace recio {
 

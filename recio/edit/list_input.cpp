@@ -4,8 +4,6 @@
 #include <cstring>
 
 #include "recio/edit/number_conversion.h"
-#include "recio/io/io_statement.h"
-#include "recio/io/record_reading.h"
 
 namespace recio {
 namespace {
@@ -27,12 +25,9 @@ constexpr std::array<CharClass, 256> make_char_classes() {
 
 constexpr std::array<CharClass, 256> char_classes = make_char_classes();
 
-constexpr ErrorLabel label = ErrorLabel::read;
-
 class ValueScanner {
  public:
-  explicit ValueScanner(IoStatement& statement)
-      : statement_(statement), unit_(*statement.unit), state_(statement.list_input) {}
+  ValueScanner(CharacterSource& source, ListInputState& state) : source_(source), state_(state) {}
 
   // Reads the characters of one value into value_text; returns when its separator is met.
   void scan_value() {
@@ -40,7 +35,7 @@ class ValueScanner {
     state_.value_form = ValueForm::plain;
     state_.record_ended_in_value = false;
     for (;;) {
-      unsigned char c = peek_char(unit_, label);
+      unsigned char c = source_.peek();
       CharClass kind = char_classes[c];
       if (state_.value_form == ValueForm::quoted && kind != CharClass::record_end) {
         if (scan_quoted_char(c)) return;
@@ -58,10 +53,10 @@ class ValueScanner {
             skip_blank_run();
             break;
           }
-          take_char(unit_);
+          source_.take();
           return end_with(' ');
         case CharClass::open_paren:
-          take_char(unit_);
+          source_.take();
           if (state_.value_length == 0) {
             state_.value_form = ValueForm::parenthesized;
           } else {
@@ -69,12 +64,12 @@ class ValueScanner {
           }
           break;
         case CharClass::close_paren:
-          take_char(unit_);
+          source_.take();
           if (state_.value_form == ValueForm::parenthesized) return end_with(' ');
           append(static_cast<char>(c));
           break;
         case CharClass::quote:
-          take_char(unit_);
+          source_.take();
           if (state_.value_length == 0) {
             state_.value_form = ValueForm::quoted;
             quote_ = static_cast<char>(c);
@@ -83,11 +78,11 @@ class ValueScanner {
           }
           break;
         case CharClass::asterisk:
-          take_char(unit_);
+          source_.take();
           take_repeat_count();
           break;
         case CharClass::comma:
-          take_char(unit_);
+          source_.take();
           if (state_.value_length == 0 && state_.last_separator == ' ' && state_.repeat_left == 0) {
             state_.last_separator = ',';  // the comma belongs to the blank before it
           } else if (state_.value_form == ValueForm::parenthesized) {
@@ -97,7 +92,7 @@ class ValueScanner {
           }
           break;
         case CharClass::slash:
-          take_char(unit_);
+          source_.take();
           return end_with('/');
       }
     }
@@ -112,42 +107,41 @@ class ValueScanner {
   void end_with(char separator) { state_.last_separator = separator; }
 
   void append(char c) {
-    if (state_.value_length == value_text_capacity) statement_.fail(6511);
+    if (state_.value_length == value_text_capacity) source_.fail(6511);
     state_.value_text[state_.value_length++] = c;
   }
 
   // The common case: a run of value characters taken in one go.
   void append_run() {
-    const char* start = unit_.buffer.get() + unit_.buffer_position;
-    const char* end = unit_.buffer.get() + unit_.buffer_end;
+    const char* start = source_.next();
+    const char* end = source_.end();
     const char* p = start;
     while (p < end && char_classes[static_cast<unsigned char>(*p)] == CharClass::value) ++p;
     const int n = static_cast<int>(p - start);
     if (n > value_text_capacity - state_.value_length) {
-      unit_.buffer_position += value_text_capacity - state_.value_length;
-      statement_.fail(6511);
+      source_.take_to(start + (value_text_capacity - state_.value_length));
+      source_.fail(6511);
     }
     std::memcpy(state_.value_text + state_.value_length, start, static_cast<size_t>(n));
     state_.value_length += n;
-    unit_.buffer_position += n;
+    source_.take_to(p);
   }
 
   // Blanks before a value are skipped as a run.
   void skip_blank_run() {
-    const char* buffer = unit_.buffer.get();
-    int position = unit_.buffer_position;
-    const int end = unit_.buffer_end;
-    while (position < end && char_classes[static_cast<unsigned char>(buffer[position])] == CharClass::blank) ++position;
-    unit_.buffer_position = position;
+    const char* p = source_.next();
+    const char* end = source_.end();
+    while (p < end && char_classes[static_cast<unsigned char>(*p)] == CharClass::blank) ++p;
+    source_.take_to(p);
   }
 
   // A record end met while reading a value: in a quoted value the text goes on in the next
   // record; otherwise it counts as a blank. Returns true when it ends the value.
   bool end_record_in_value() {
-    skip_rest_of_record(unit_, label);
+    source_.skip_rest_of_record();
     if (state_.value_form == ValueForm::quoted) {
-      peek_char(unit_, label);
-      take_char(unit_);
+      source_.peek();
+      source_.take();
       return false;
     }
     if (state_.value_length != 0) state_.record_ended_in_value = true;
@@ -158,14 +152,14 @@ class ValueScanner {
 
   // One character of a quoted value. Returns true when the value has ended.
   bool scan_quoted_char(unsigned char c) {
-    take_char(unit_);
+    source_.take();
     if (static_cast<char>(c) != quote_) {
       append(static_cast<char>(c));
       return false;
     }
-    unsigned char next = peek_char(unit_, label);
+    unsigned char next = source_.peek();
     if (static_cast<char>(next) == quote_) {  // a doubled quote stands for one
-      take_char(unit_);
+      source_.take();
       append(quote_);
       return false;
     }
@@ -174,42 +168,40 @@ class ValueScanner {
     if (kind == CharClass::record_end) {
       end_with(' ');
     } else {
-      take_char(unit_);
+      source_.take();
       end_with(kind == CharClass::comma ? ',' : kind == CharClass::slash ? '/' : ' ');
     }
     return true;
   }
 
   void take_repeat_count() {
-    if (state_.repeat_left != 0) statement_.fail(6503);
+    if (state_.repeat_left != 0) source_.fail(6503);
     IntegerConversion count = convert_integer(state_.value_text, state_.value_length);
-    if (count.error != 0) statement_.fail(count.error);
+    if (count.error != 0) source_.fail(count.error);
     // A count of zero, an asterisk with nothing before it, and a negative count are refused.
-    if (count.value <= 0) statement_.fail(6502);
+    if (count.value <= 0) source_.fail(6502);
     state_.repeat_left = count.value - 1;
     state_.value_length = 0;
   }
 
-  IoStatement& statement_;
-  Unit& unit_;
+  CharacterSource& source_;
   ListInputState& state_;
   char quote_ = '\'';
 };
 
 // Reads the next value for an item and tells whether it holds a value to store.
-bool next_value(IoStatement& statement) {
-  ListInputState& state = statement.list_input;
+bool next_value(CharacterSource& source, ListInputState& state) {
   if (state.repeat_left != 0) {
     --state.repeat_left;
     return state.value_length != 0;
   }
   if (state.last_separator == '/') return false;
-  ValueScanner(statement).scan_value();
+  ValueScanner(source, state).scan_value();
   return state.value_length != 0;
 }
 
-void require_plain_number(IoStatement& statement) {
-  if (statement.list_input.value_form != ValueForm::plain) statement.fail(6504);
+void require_plain_number(CharacterSource& source, const ListInputState& state) {
+  if (state.value_form != ValueForm::plain) source.fail(6504);
 }
 
 }  // namespace
@@ -222,21 +214,19 @@ void start_list_input(ListInputState& state) {
   state.record_ended_in_value = false;
 }
 
-void read_list_integer(IoStatement& statement, int32_t* target) {
-  if (!next_value(statement)) return;
-  require_plain_number(statement);
-  const ListInputState& state = statement.list_input;
+void read_list_integer(CharacterSource& source, ListInputState& state, int32_t* target) {
+  if (!next_value(source, state)) return;
+  require_plain_number(source, state);
   IntegerConversion result = convert_integer(state.value_text, state.value_length);
-  if (result.error != 0) statement.fail(result.error);
+  if (result.error != 0) source.fail(result.error);
   *target = result.value;
 }
 
-void read_list_real(IoStatement& statement, float* target) {
-  if (!next_value(statement)) return;
-  require_plain_number(statement);
-  const ListInputState& state = statement.list_input;
+void read_list_real(CharacterSource& source, ListInputState& state, float* target) {
+  if (!next_value(source, state)) return;
+  require_plain_number(source, state);
   RealConversion result = convert_real(state.value_text, state.value_length);
-  if (result.error != 0) statement.fail(result.error);
+  if (result.error != 0) source.fail(result.error);
   *target = result.value;
 }
 

@@ -4,18 +4,17 @@
 
 #include <cstdint>
 
+#include "recio/edit/character_source.h"
 #include "recio/edit/list_input_state.h"
 
 namespace recio {
 
-struct IoStatement;
-
 // Separators and repeat counts start afresh with every statement.
 void start_list_input(ListInputState& state);
 
-// Reads the statement's next value into the item; a null value, or an item after a slash,
-// leaves it unchanged.
-void read_list_integer(IoStatement& statement, int32_t* target);
-void read_list_real(IoStatement& statement, float* target);
+// Reads the statement's next value from the source into the item; a null value, or an item
+// after a slash, leaves it unchanged. A faulty value fails the source with its error.
+void read_list_integer(CharacterSource& source, ListInputState& state, int32_t* target);
+void read_list_real(CharacterSource& source, ListInputState& state, float* target);
 
 }  // namespace recio

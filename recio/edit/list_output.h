@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "recio/io/output_item.h"
-#include "recio/io/record_sink.h"
+#include "recio/edit/output_item.h"
+#include "recio/edit/record_sink.h"
 
 namespace recio {
 

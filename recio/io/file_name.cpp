@@ -1,21 +1,19 @@
 #include "recio/io/file_name.h"
 
-#include <cerrno>
 #include <optional>
 
 #include "recio/edit/integer_digits.h"
+#include "recio/io/console_answer_source.h"
 #include "recio/io/record_writing.h"
 #include "recio/io/unit_table.h"
 #include "recio/platform/system_calls.h"
 #include "recio/rt/command_line.h"
-#include "recio/io/io_failure.h"
 
 namespace recio {
 namespace {
 
 constexpr std::string_view prompt_text = "File name missing or blank - please enter file name\r\nUNIT ";
 constexpr std::string_view prompt_end = "? ";
-constexpr int standard_input = 0;
 constexpr int standard_output = 1;
 // A unit number in decimal: a sign and five digits.
 constexpr int number_text_capacity = integer_text_capacity;
@@ -32,38 +30,16 @@ std::string_view number_text(int32_t number, char (&out)[number_text_capacity]) 
   return {out, static_cast<size_t>(length)};
 }
 
-// The next byte of standard input: first what the console input unit has read ahead and
-// not used (redirected input is read in blocks), then byte by byte from descriptor 0, so
-// that nothing after the name's line is taken from the console input. 0 at the end of the
-// input, -1 for a failed read.
-int next_input_byte(char& c) {
-  Unit& console = console_input_unit();
-  if (console.buffer_position < console.buffer_end) {
-    c = console.buffer[static_cast<std::size_t>(console.buffer_position++)];
-    return 1;
-  }
-  for (;;) {
-    ssize_t got = platform::system_calls().read(standard_input, &c, 1);
-    if (got >= 0 || errno != EINTR) return static_cast<int>(got);
-  }
-}
-
-// One line of standard input. Keeps the first 260 characters and drops the rest of the
-// line; the line end (LF, with a CR before it) is not part of it. Nothing when the input has
-// ended before any character of a line.
-std::optional<std::string> read_name_line() {
+// One line of the console input. Keeps the first 260 characters and drops the rest of the
+// line; the line end (LF, with a CR before it) is not part of it.
+std::string read_name_line(CharacterSource& source) {
   std::string line;
-  bool any = false;
   for (;;) {
-    char c;
-    const int got = next_input_byte(c);
-    if (got < 0) raise_io_failure(6500, ErrorLabel::open, "CON");
-    if (got == 0) break;
-    any = true;
+    const char c = static_cast<char>(source.peek());
+    source.take();
     if (c == '\n') break;
     if (line.size() < typed_name_capacity) line.push_back(c);
   }
-  if (!any) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }
@@ -94,9 +70,8 @@ std::string ask_file_name(int32_t number) {
     write_standard_output(prompt_text);
     write_standard_output(number_text(number, digits));
     write_standard_output(prompt_end);
-    std::optional<std::string> line = read_name_line();
-    if (!line) raise_io_failure(6501, ErrorLabel::open, "CON");
-    std::string name = trimmed_file_name(*line);
+    ConsoleAnswerSource source(console_input_unit(), ErrorLabel::open);
+    std::string name = trimmed_file_name(read_name_line(source));
     if (!name.empty()) return name;
   }
 }

@@ -54,6 +54,8 @@ StatementStack& statements() {
 
 IoStatement& push_statement() {
   StatementStack& stack = statements();
+  // A statement begun between the value calls of an input statement may work on its unit.
+  if (stack.depth > 0) stack.pool[stack.depth - 1]->end_reading();
   if (stack.depth == stack.pool.size()) stack.pool.push_back(std::make_unique<IoStatement>());
   IoStatement& s = *stack.pool[stack.depth++];
   s.unit = nullptr;
@@ -74,7 +76,8 @@ IoStatement& push_statement() {
 
 void pop_statement() {
   StatementStack& stack = statements();
-  if (stack.depth > 0) --stack.depth;
+  if (stack.depth == 0) return;
+  stack.pool[--stack.depth]->end_reading();
 }
 
 // Blanks owed at the end of a formatted statement whose line stays open: the next
@@ -212,6 +215,7 @@ void interpret_input_format(IoStatement& s, bool for_item, int32_t error_without
 void finish_input(IoStatement& s) {
   if (!s.started) start_input(s);
   interpret_input_format(s, false, 0);
+  s.end_reading();
   Unit& unit = *s.unit;
   if (s.advance && !s.list_input.record_ended_in_value) skip_rest_of_record(unit, ErrorLabel::read);
   if (unit.is_console()) unit.line_open = false;
@@ -281,7 +285,34 @@ std::string_view IoStatement::unit_name() const {
   return unit != nullptr ? std::string_view(unit->name) : std::string_view("CON");
 }
 
-void IoStatement::fail(int32_t number) const { raise_io_failure(number, label, unit_name()); }
+void IoStatement::fail(int32_t number) {
+  end_reading();
+  raise_io_failure(number, label, unit_name());
+}
+
+void IoStatement::begin_reading() {
+  char* buffer = unit->buffer.get();
+  next_ = buffer + unit->buffer_position;
+  end_ = buffer + unit->buffer_end;
+  reading_ = true;
+}
+
+void IoStatement::give_back_position() {
+  unit->buffer_position = static_cast<int>(next_ - unit->buffer.get());
+  reading_ = false;
+}
+
+void IoStatement::refill() {
+  end_reading();
+  refill_buffer(*unit, ErrorLabel::read);
+  begin_reading();
+}
+
+void IoStatement::skip_rest_of_record() {
+  end_reading();
+  recio::skip_rest_of_record(*unit, ErrorLabel::read);
+  begin_reading();
+}
 
 namespace {
 
@@ -318,7 +349,8 @@ void IoStatement::end_record() {
   Unit& u = *unit;
   if (direction == Direction::input) {
     // A slash or a reversion of an input format: the rest of the record is skipped.
-    skip_rest_of_record(u, ErrorLabel::read);
+    end_reading();
+    recio::skip_rest_of_record(u, ErrorLabel::read);
     list_input.record_ended_in_value = true;
     record.clear();
     return;
@@ -394,7 +426,7 @@ int32_t get_integer(int32_t* target) {
   return run_step([&](IoStatement& s) {
     if (!s.started) start_input(s);
     interpret_input_format(s, true, 6207);
-    read_list_integer(s, target);
+    read_list_integer(s.input_source(), s.list_input, target);
   });
 }
 
@@ -402,7 +434,7 @@ int32_t get_real(float* target) {
   return run_step([&](IoStatement& s) {
     if (!s.started) start_input(s);
     interpret_input_format(s, true, 6206);
-    read_list_real(s, target);
+    read_list_real(s.input_source(), s.list_input, target);
   });
 }
 

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "recio/edit/character_source.h"
 #include "recio/edit/format_compile.h"
 #include "recio/edit/format_interpreter.h"
 #include "recio/edit/list_input_state.h"
-#include "recio/io/output_item.h"
-#include "recio/io/record_sink.h"
+#include "recio/edit/output_item.h"
+#include "recio/edit/record_sink.h"
 #include "recio/io/unit.h"
 #include "recio/io/io_failure.h"
 
@@ -40,7 +41,7 @@ class OutputRecord {
   int length_ = 0;
 };
 
-struct IoStatement final : RecordSink {
+struct IoStatement final : RecordSink, CharacterSource {
   Direction direction = Direction::output;
   ErrorLabel label = ErrorLabel::write;
   int32_t designator = 0;
@@ -83,10 +84,29 @@ struct IoStatement final : RecordSink {
   void keep_record_open() override { keep_open = true; }
   bool is_input() const override { return direction == Direction::input; }
 
+  // CharacterSource, over the unit's record buffer. From the first value read until
+  // anything else works on the unit, the characters at hand are the unit's buffer from its
+  // position on; end_reading gives the position taken back to the unit (as every refill,
+  // skip and failure does first), and the next value read takes it up again.
+  CharacterSource& input_source() {
+    if (!reading_) begin_reading();
+    return *this;
+  }
+  void end_reading() {
+    if (reading_) give_back_position();
+  }
+  void skip_rest_of_record() override;
+
   // The name the report shows for the statement's unit.
   std::string_view unit_name() const;
   // Raises an error of this statement, with its label and unit.
-  [[noreturn]] void fail(int32_t number) const;
+  [[noreturn]] void fail(int32_t number) override;
+
+ private:
+  void refill() override;
+  void begin_reading();
+  void give_back_position();
+  bool reading_ = false;
 };
 
 // The statement in progress, or null between statements.

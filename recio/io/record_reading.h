@@ -12,14 +12,6 @@ namespace recio {
 // a typed line longer than the console takes.
 void refill_buffer(Unit& unit, ErrorLabel label);
 
-// The next character without taking it, fetching more input when the buffer is used up.
-inline unsigned char peek_char(Unit& unit, ErrorLabel label) {
-  if (unit.buffer_position >= unit.buffer_end) refill_buffer(unit, label);
-  return static_cast<unsigned char>(unit.buffer[static_cast<std::size_t>(unit.buffer_position)]);
-}
-
-inline void take_char(Unit& unit) { ++unit.buffer_position; }
-
 // Skips the rest of the current record: a terminal's line read is discarded (one is read
 // first when none has been); elsewhere bytes are taken up to and including the next LF.
 void skip_rest_of_record(Unit& unit, ErrorLabel label);

@@ -514,6 +514,12 @@ TEST_F(OpenUnit, input_ending_while_a_name_is_awaited_is_end_of_file_on_the_cons
       ::testing::ExitedWithCode(1), "\r\nrun-time error F6501: OPEN\\(CON\\)\r\n- ");
 }
 
+TEST_F(OpenUnit, a_typed_name_without_its_line_end_is_taken_when_the_input_ends) {
+  Console::install("  \nlast.dat");
+  ASSERT_EQ(write_text(9, "x"), 0);
+  EXPECT_EQ(connected(9)->name, "last.dat");
+}
+
 TEST_F(OpenUnit, input_on_an_unconnected_unit_needs_an_existing_file) {
   Console::install("absent.dat\n");
   int32_t value = 0;
