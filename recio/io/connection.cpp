@@ -14,9 +14,7 @@ Unit& connect_implicitly(int32_t number, bool for_input) {
   Unit& unit = connect_unit(number, request);
   if (!unit.console_alias) return unit;
   // A name that stands for the console routes the statement like unit *.
-  Unit& console = for_input ? console_input_unit() : console_output_unit();
-  console.descriptor = for_input ? 0 : 1;
-  return console;
+  return for_input ? console_input_unit() : console_output_unit();
 }
 
 }  // namespace recio

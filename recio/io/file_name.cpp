@@ -62,9 +62,7 @@ std::string ask_file_name(int32_t number) {
     std::string name = trimmed_file_name(*argument);
     if (!name.empty()) return name;
   }
-  Unit& console = console_output_unit();
-  console.descriptor = standard_output;  // a console unit shared with input may point at 0
-  end_console_line(console, ErrorLabel::open);
+  end_console_line(console_output_unit(), ErrorLabel::open);
   char digits[number_text_capacity];
   for (;;) {
     write_standard_output(prompt_text);

@@ -120,14 +120,7 @@ bool is_file_kind_for_records(UnitKind kind) {
 }
 
 Unit& console_unit_for(Direction direction) {
-  if (direction == Direction::output) {
-    Unit& unit = console_output_unit();
-    unit.descriptor = 1;
-    return unit;
-  }
-  Unit& unit = console_input_unit();
-  unit.descriptor = 0;
-  return unit;
+  return direction == Direction::output ? console_output_unit() : console_input_unit();
 }
 
 Unit& select_unit(IoStatement& s) {
@@ -158,13 +151,7 @@ void start_input(IoStatement& s) {
     if (unit.line_open && !unit.record_started) {
       // The prompt line ends before the user's line is read: on the console unit that both
       // directions share, on standard output; on a device unit, on the device itself.
-      if (&unit == &console_output_unit()) {
-        unit.descriptor = 1;
-        end_console_line(unit, ErrorLabel::read);
-        unit.descriptor = 0;
-      } else {
-        end_console_line(unit, ErrorLabel::read);
-      }
+      end_console_line(unit, ErrorLabel::read);
       unit.buffer_position = unit.buffer_end = 0;
       unit.line_read = false;
     }

@@ -29,8 +29,8 @@ void refill_buffer(Unit& unit, ErrorLabel label) {
   // A terminal hands over one typed line; the input has ended when it hands over nothing.
   bool input_ended = true;
   const auto room = static_cast<size_t>(size);
-  ssize_t got = unit.reads_terminal ? platform::read_terminal_line(unit.descriptor, buffer, room)
-                                    : platform::read_some_lines(unit.descriptor, buffer, room, input_ended);
+  ssize_t got = unit.reads_terminal ? platform::read_terminal_line(unit.input_descriptor(), buffer, room)
+                                    : platform::read_some_lines(unit.input_descriptor(), buffer, room, input_ended);
   if (got < 0) raise_io_failure(6500, label, unit.name);
   int n = static_cast<int>(got);
   if (n == 0) {

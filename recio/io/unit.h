@@ -33,7 +33,10 @@ constexpr int default_record_length = 1024;
 struct Unit {
   std::string name;  // "CON" for the console, the file name as connected
   UnitKind kind = UnitKind::console;
-  int descriptor = -1;
+  int descriptor = -1;  // the stream the unit writes, and reads (but see input_descriptor)
+  // The one console unit of a run whose standard input and output are both terminals writes
+  // standard output and reads standard input.
+  bool serves_both_directions = false;
 
   // The record buffer: input bytes not yet taken, or output bytes not yet written.
   std::unique_ptr<char[]> buffer;
@@ -72,6 +75,7 @@ struct Unit {
   uint64_t file_index = 0;
 
   bool is_console() const { return kind == UnitKind::console; }
+  int input_descriptor() const { return serves_both_directions ? 0 : descriptor; }
   bool is_sequential_file() const { return kind == UnitKind::sequential_formatted; }
 };
 

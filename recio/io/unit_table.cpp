@@ -49,8 +49,10 @@ void set_up_units() {
     const bool input_terminal = calls.is_terminal(0) == 1;
     const bool output_terminal = calls.is_terminal(1) == 1;
     all.console_shared = input_terminal && output_terminal;
+    // The console units' descriptors are fixed for the run: output 1, input 0.
     set_up_console_unit(all.console_output, 1, input_terminal);
     set_up_console_unit(all.console_input, 0, input_terminal);
+    all.console_output.serves_both_directions = all.console_shared;
     all.internal_file = Unit{};
     all.internal_file.name = "internal";
     all.internal_file.kind = UnitKind::internal;
@@ -62,8 +64,8 @@ bool console_is_shared() { return units().console_shared; }
 
 Unit& console_output_unit() { return units().console_output; }
 
-// One unit serves both directions when both streams are terminals; each statement points
-// its descriptor the way it goes.
+// One unit serves both directions when both streams are terminals: it writes standard output
+// and reads standard input.
 Unit& console_input_unit() {
   return units().console_shared ? units().console_output : units().console_input;
 }

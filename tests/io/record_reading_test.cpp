@@ -193,5 +193,19 @@ TEST_F(RecordReading, input_after_a_kept_open_record_continues_the_line) {
   EXPECT_EQ(system.written[1], "n = ");
 }
 
+// Regression: the line end owed after a prompt went to standard input when the input had
+// ended on the one console unit of both directions.
+TEST_F(RecordReading, line_end_after_a_prompt_and_the_end_of_input_goes_to_standard_output) {
+  start(true);
+  begin_write(default_output_unit, nullptr, 0, "NO", 2, 0);
+  put_text("n = ", 4);
+  end_statement();
+  int32_t value = 0;
+  EXPECT_EQ(read_integers(&value, 1), -1);
+  close_all_units();
+  EXPECT_EQ(system.written[1], "n = \r\n");
+  EXPECT_EQ(system.written.count(0), 0u);
+}
+
 }  // namespace
 }  // namespace recio
