@@ -21,15 +21,16 @@ constexpr int status_some_failed = 1;
 constexpr int status_unusable = 2;
 
 struct Options {
-    std::string bin_dir;
+    ProgramPlace place;
     bool keep = false;
     std::vector<std::string> files;
 };
 
 const char usage[] =
-    "usage: recio-e2e --bin DIR [--keep] CASE-FILE...\n"
-    "  --bin DIR  directory holding the programs the cases name\n"
-    "  --keep     keep the temporary directory of every case and print its path\n";
+    "usage: recio-e2e (--bin DIR | --program FILE) [--keep] CASE-FILE...\n"
+    "  --bin DIR       directory holding the programs the cases name\n"
+    "  --program FILE  run FILE for every case, whatever program it names\n"
+    "  --keep          keep the temporary directory of every case and print its path\n";
 
 std::string redirect(const std::string& path, int target, int flags) {
     int fd = open(path.c_str(), flags, 0600);
@@ -40,7 +41,7 @@ std::string redirect(const std::string& path, int target, int flags) {
 
 // Runs one case; returns the report of its failures, empty when it passed.
 std::string run_case(const Case& c, const Options& o) {
-    if (auto err = program_error(o.bin_dir, c.program); !err.empty()) return err + "\n";
+    if (auto err = program_error(o.place, c.program); !err.empty()) return err + "\n";
     Workspace ws;
     if (!ws.ok()) return ws.error() + "\n";
     if (o.keep) {
@@ -54,7 +55,7 @@ std::string run_case(const Case& c, const Options& o) {
 
     std::vector<std::string> args{c.program};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    Spawned child = spawn(o.bin_dir + "/" + c.program, args, [&]() -> std::string {
+    Spawned child = spawn(o.place.path_of(c.program), args, [&]() -> std::string {
         if (chdir(ws.work_dir().c_str()) != 0) return "cannot enter " + ws.work_dir();
         if (auto e = redirect(in, 0, O_RDONLY); !e.empty()) return e;
         if (auto e = redirect(out, 1, O_WRONLY | O_CREAT | O_TRUNC); !e.empty()) return e;
@@ -94,22 +95,18 @@ int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--bin" && i + 1 < argc) o.bin_dir = argv[++i];
-        else if (a == "--keep") o.keep = true;
+        if (take_program_option(o.place, argc, argv, i)) continue;
+        if (a == "--keep") o.keep = true;
         else if (a.starts_with("-")) {
             std::fputs(usage, stderr);
             return status_unusable;
         } else o.files.push_back(a);
     }
-    if (o.bin_dir.empty() || o.files.empty()) {
+    if (!o.place.given() || o.files.empty()) {
         std::fputs(usage, stderr);
         return status_unusable;
     }
-    // The program runs in its own working directory, so a relative --bin must be resolved first.
-    if (char* abs = realpath(o.bin_dir.c_str(), nullptr)) {
-        o.bin_dir = abs;
-        std::free(abs);
-    }
+    o.place.make_absolute();
     bool all = true;
     for (const std::string& f : o.files) all = run_file(f, o) && all;
     return all ? status_all_passed : status_some_failed;

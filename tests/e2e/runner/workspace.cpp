@@ -42,14 +42,43 @@ std::string file_name_error(std::string_view name) {
     return {};
 }
 
-std::string program_error(const std::string& bin_dir, const std::string& name) {
+std::string ProgramPlace::path_of(const std::string& name) const {
+    return program_file.empty() ? bin_dir + "/" + name : program_file;
+}
+
+namespace {
+void make_path_absolute(std::string& path) {
+    if (path.empty()) return;
+    if (char* abs = realpath(path.c_str(), nullptr)) {
+        path = abs;
+        std::free(abs);
+    }
+}
+}  // namespace
+
+void ProgramPlace::make_absolute() {
+    make_path_absolute(bin_dir);
+    make_path_absolute(program_file);
+}
+
+std::string program_error(const ProgramPlace& place, const std::string& name) {
     if (!file_name_error(name).empty()) return "program name \"" + name + "\" is not a plain name";
-    std::string path = bin_dir + "/" + name;
+    std::string path = place.path_of(name);
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return "program " + name + " not found in " + bin_dir + " (is it built?)";
+        return place.program_file.empty() ? "program " + name + " not found in " + place.bin_dir + " (is it built?)"
+                                          : "program " + path + " not found (is it built?)";
     if (access(path.c_str(), X_OK) != 0) return "program " + path + " is not executable";
     return {};
+}
+
+bool take_program_option(ProgramPlace& place, int argc, char** argv, int& i) {
+    const std::string_view a = argv[i];
+    if (i + 1 >= argc) return false;
+    if (a == "--bin") place.bin_dir = argv[++i];
+    else if (a == "--program") place.program_file = argv[++i];
+    else return false;
+    return true;
 }
 
 std::optional<int> parse_count(std::string_view text) {

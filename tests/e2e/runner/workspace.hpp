@@ -25,8 +25,24 @@ struct FileState {
 // Empty when `name` is a plain file name (no path, no blank, not . or ..).
 std::string file_name_error(std::string_view name);
 
-// Empty when `name` names a program in `bin_dir` that can be run; else why not.
-std::string program_error(const std::string& bin_dir, const std::string& name);
+// Where a runner finds the program a script names: in the --bin directory, or, when a
+// --program file is given, that one executable for every script (a port run against the
+// scripts of the program it replaces). Both are made absolute, since the program runs in
+// its own working directory.
+struct ProgramPlace {
+    std::string bin_dir;
+    std::string program_file;
+    bool given() const { return !bin_dir.empty() || !program_file.empty(); }
+    // The path of the executable that runs for `name`.
+    std::string path_of(const std::string& name) const;
+    void make_absolute();
+};
+
+// Empty when the executable that runs for `name` exists and can be run; else why not.
+std::string program_error(const ProgramPlace& place, const std::string& name);
+
+// Takes --bin DIR and --program FILE from argv at i; true when argv[i] was one of them.
+bool take_program_option(ProgramPlace& place, int argc, char** argv, int& i);
 
 // The non-negative decimal number `text` holds, or nothing.
 std::optional<int> parse_count(std::string_view text);

@@ -34,8 +34,9 @@ constexpr char default_eof_key = 0x04;
 using Clock = std::chrono::steady_clock;
 
 const char usage[] =
-    "usage: recio-terminal --bin DIR SESSION-FILE...\n"
-    "  --bin DIR  directory holding the programs the sessions name\n";
+    "usage: recio-terminal (--bin DIR | --program FILE) SESSION-FILE...\n"
+    "  --bin DIR       directory holding the programs the sessions name\n"
+    "  --program FILE  run FILE for every session, whatever program it names\n";
 
 int ms_until(Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -165,8 +166,8 @@ std::string run_expect(Master& m, const Step& s, int timeout_ms) {
 }
 
 // Runs one session; returns the report of its failure, empty when it passed.
-std::string run_session(const Session& session, const std::string& bin_dir) {
-    if (auto err = program_error(bin_dir, session.program); !err.empty()) return err + "\n";
+std::string run_session(const Session& session, const ProgramPlace& place) {
+    if (auto err = program_error(place, session.program); !err.empty()) return err + "\n";
     Workspace ws;
     if (!ws.ok()) return ws.error() + "\n";
     for (const FileState& f : session.files_before)
@@ -177,7 +178,7 @@ std::string run_session(const Session& session, const std::string& bin_dir) {
 
     std::vector<std::string> args{session.program};
     args.insert(args.end(), session.args.begin(), session.args.end());
-    Spawned child = spawn(bin_dir + "/" + session.program, args,
+    Spawned child = spawn(place.path_of(session.program), args,
                           [&] { return become_terminal_session(term.slave_path, ws.work_dir()); });
     if (!child.error.empty()) return child.error + "\n";
 
@@ -224,10 +225,10 @@ std::string run_session(const Session& session, const std::string& bin_dir) {
     return report;
 }
 
-bool run_file(const std::string& path, const std::string& bin_dir) {
+bool run_file(const std::string& path, const ProgramPlace& place) {
     return run_script_file(
         path, parse_session_file, [](const SessionFile& f) -> const auto& { return f.sessions; },
-        [&](const Session& s) { return run_session(s, bin_dir); });
+        [&](const Session& s) { return run_session(s, place); });
 }
 
 }  // namespace
@@ -235,26 +236,22 @@ bool run_file(const std::string& path, const std::string& bin_dir) {
 
 int main(int argc, char** argv) {
     using namespace recio::e2e;
-    std::string bin_dir;
+    ProgramPlace place;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--bin" && i + 1 < argc) bin_dir = argv[++i];
-        else if (a.starts_with("-")) {
+        if (take_program_option(place, argc, argv, i)) continue;
+        if (a.starts_with("-")) {
             std::fputs(usage, stderr);
             return status_unusable;
         } else files.push_back(a);
     }
-    if (bin_dir.empty() || files.empty()) {
+    if (!place.given() || files.empty()) {
         std::fputs(usage, stderr);
         return status_unusable;
     }
-    // The program runs in its own working directory, so a relative --bin must be resolved first.
-    if (char* abs = realpath(bin_dir.c_str(), nullptr)) {
-        bin_dir = abs;
-        std::free(abs);
-    }
+    place.make_absolute();
     bool all = true;
-    for (const std::string& f : files) all = run_file(f, bin_dir) && all;
+    for (const std::string& f : files) all = run_file(f, place) && all;
     return all ? status_all_passed : status_some_failed;
 }

@@ -1,0 +1,368 @@
+#pragma once
+// recio statements as C++ objects: a typed layer over the plain calls of recio.h.
+//
+//     recio::Write(recio::default_unit) << "Resenje sistema je" << x(1) << x(2) << x(3);
+//
+//     float k1, k2;
+//     recio::Read(recio::default_unit) >> k1 >> k2;
+//
+//     recio::Write(20, "(F7.5)") << forces;            // every element, in order
+//
+// A statement object is the statement: constructing it is the begin call, each << or >> is
+// one item call, and its end (end(), or the destructor at the latest) is end_statement. So a
+// statement written on one line ends at the end of that line, and none can be left open.
+// Every typed call is exactly one plain call, made in the order the program makes them, so a
+// program written with this layer writes the same bytes as one written with the plain calls.
+//
+// The C++ type of an item picks its kind: float is a 4-byte real, double an 8-byte real,
+// int32_t, int16_t and int8_t integers of 4, 2 and 1 bytes, std::complex<float> and
+// std::complex<double> complex values, recio::Logical a logical, and char, const char*,
+// std::string_view and std::string texts. Any other type (bool, long, size_t, long double,
+// unsigned types, ...) does not compile, with a message naming the kinds that exist. Arrays
+// (recio::Array, recio::Matrix column by column, recio::IntegerArray, C arrays, std::array,
+// std::span, std::vector) put or get every element in order.
+
+#include <array>
+#include <complex>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <ranges>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "recio/recio.h"
+
+namespace recio {
+
+// The one-line message of a run-time error number, from the table the error report uses;
+// math true for the M numbers of floating-point and math-library errors.
+std::string_view error_message(int32_t number, bool math);
+
+// Unit * of a statement: the default output unit for Write, the default input unit for Read.
+struct DefaultUnit {};
+inline constexpr DefaultUnit default_unit{};
+
+// A 4-byte logical value: shown T when its low byte is not zero, F otherwise.
+struct Logical {
+  int32_t value = 0;
+  constexpr Logical() = default;
+  constexpr explicit Logical(bool truth) : value(truth ? 1 : 0) {}
+  constexpr explicit operator bool() const { return (value & 0xFF) != 0; }
+};
+
+// The result of a statement or an OPEN that asked for error or end return: 0 when it
+// succeeded, -1 at end of file, otherwise the number of the error that stopped it.
+// Without error return every error is reported and ends the program, so the result is ok.
+struct Status {
+  int32_t number = 0;
+
+  static const Status ok;
+  static const Status end_of_file;
+
+  // The one-line message of the number, as the error report would show it; empty for ok.
+  std::string_view message() const {
+    if (number == 0) return {};
+    return error_message(number == -1 ? 6501 : number, false);
+  }
+  friend constexpr bool operator==(Status, Status) = default;
+};
+inline constexpr Status Status::ok{0};
+inline constexpr Status Status::end_of_file{-1};
+
+// ADVANCE=: absent means YES.
+enum class Advance { yes, no };
+
+struct WriteOptions {
+  std::optional<Advance> advance = std::nullopt;
+  bool error_return = false;  // ERR=: errors of the statement come back as its Status
+};
+
+struct ReadOptions {
+  std::optional<Advance> advance = std::nullopt;
+  int32_t* size = nullptr;     // SIZE=, only with Advance::no: the characters read
+  bool end_return = false;     // END=: end of file comes back as Status::end_of_file
+  bool record_return = false;  // EOR=
+  bool error_return = false;   // ERR=
+};
+
+namespace detail {
+
+template <typename>
+inline constexpr bool always_false = false;
+
+// Texts and formats are sized by 32-bit lengths; a longer one is cut at the largest length,
+// which no record can hold anyway (an output record holds at most 16777216 characters).
+constexpr int32_t length_of(std::size_t size) {
+  return size > static_cast<std::size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(size);
+}
+
+inline const char* advance_text(const std::optional<Advance>& advance) {
+  if (!advance) return nullptr;
+  return *advance == Advance::no ? "NO" : "YES";
+}
+inline int32_t advance_length(const std::optional<Advance>& advance) {
+  if (!advance) return 0;
+  return *advance == Advance::no ? 2 : 3;
+}
+
+// A null format (a default string_view) is list-directed.
+inline const char* format_text(std::string_view format) { return format.data(); }
+
+template <typename T>
+struct is_complex : std::false_type {};
+template <typename R>
+struct is_complex<std::complex<R>> : std::true_type {};
+
+template <typename T>
+struct is_recio_array : std::false_type {};
+template <typename E, int32_t N>
+struct is_recio_array<Array<E, N>> : std::true_type {};
+template <typename E, int32_t R, int32_t C>
+struct is_recio_array<Matrix<E, R, C>> : std::true_type {};
+
+// A char buffer holds its text up to its first NUL, or all of it.
+template <std::size_t N>
+constexpr std::string_view text_of_chars(const char (&chars)[N]) {
+  std::size_t n = 0;
+  while (n < N && chars[n] != '\0') ++n;
+  return {chars, n};
+}
+
+template <typename T>
+concept TextItem = std::is_same_v<T, std::string_view> || std::is_same_v<T, std::string> ||
+                   std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
+
+template <typename T>
+concept ElementRange = std::ranges::input_range<const T> && !TextItem<T> && !std::is_array_v<T>;
+
+}  // namespace detail
+
+// The shared life of a statement object: it cannot be copied or moved, so each begin call
+// has exactly one end.
+class Statement {
+ public:
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // The statement so far: the first code any of its calls returned.
+  Status status() const { return Status{code_}; }
+
+  // Ends the statement (end_statement) and returns its result. Later calls only return it.
+  Status end() {
+    if (!ended_) {
+      ended_ = true;
+      keep(end_statement());
+    }
+    return status();
+  }
+
+  // Values of the variable repeat counts of the format, before the next item.
+  void set_repeat_values(std::span<const int32_t> values) {
+    keep(recio::set_repeat_values(values.data(), detail::length_of(values.size())));
+  }
+
+ protected:
+  explicit Statement(int32_t begin_code) : code_(begin_code) {}
+  ~Statement() { end(); }
+
+  void keep(int32_t code) {
+    if (code_ == 0) code_ = code;
+  }
+
+ private:
+  int32_t code_ = 0;
+  bool ended_ = false;
+};
+
+// An output statement. Items are captured in order; the statement is edited and written
+// when it ends.
+class Write : public Statement {
+ public:
+  explicit Write(int32_t unit, WriteOptions options = {}) : Write(unit, {}, options) {}
+  explicit Write(DefaultUnit, WriteOptions options = {}) : Write(default_output_unit, {}, options) {}
+  Write(DefaultUnit, std::string_view format, WriteOptions options = {})
+      : Write(default_output_unit, format, options) {}
+  Write(int32_t unit, std::string_view format, WriteOptions options = {})
+      : Statement(begin_write(unit, detail::format_text(format), detail::length_of(format.size()),
+                              detail::advance_text(options.advance),
+                              detail::advance_length(options.advance),
+                              options.error_return ? write_error_return : 0)) {}
+
+  template <typename T>
+  Write& operator<<(const T& item) {
+    put(item);
+    return *this;
+  }
+
+  Write& repeat(int32_t value) {
+    set_repeat_values(std::span<const int32_t>(&value, 1));
+    return *this;
+  }
+
+ private:
+  void put_text_item(std::string_view text) { keep(put_text(text.data(), detail::length_of(text.size()))); }
+
+  template <typename T>
+  void put(const T& item) {
+    if constexpr (std::is_same_v<T, float>) {
+      keep(put_real(item));
+    } else if constexpr (std::is_same_v<T, double>) {
+      keep(put_double(item));
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+      keep(put_integer(item));
+    } else if constexpr (std::is_same_v<T, int16_t>) {
+      keep(put_integer2(item));
+    } else if constexpr (std::is_same_v<T, int8_t>) {
+      keep(put_integer1(item));
+    } else if constexpr (std::is_same_v<T, std::complex<float>>) {
+      keep(put_complex(item.real(), item.imag()));
+    } else if constexpr (std::is_same_v<T, std::complex<double>>) {
+      keep(put_double_complex(item.real(), item.imag()));
+    } else if constexpr (std::is_same_v<T, Logical>) {
+      keep(put_logical(item.value));
+    } else if constexpr (std::is_same_v<T, char>) {
+      put_text_item(std::string_view(&item, 1));
+    } else if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_extent_t<T>, char>) {
+      put_text_item(detail::text_of_chars(item));
+    } else if constexpr (std::is_pointer_v<T> && detail::TextItem<T>) {
+      put_text_item(item == nullptr ? std::string_view{} : std::string_view(item));
+    } else if constexpr (detail::TextItem<T>) {
+      put_text_item(item);
+    } else if constexpr (detail::is_recio_array<T>::value) {
+      for (const auto& element : item.elements) put(element);
+    } else if constexpr (std::is_same_v<T, IntegerArray>) {
+      for (int32_t i = 0; i < item.extent; ++i) put(item.storage[i]);
+    } else if constexpr (std::is_array_v<T> || detail::ElementRange<T>) {
+      for (const auto& element : item) put(element);
+    } else {
+      static_assert(detail::always_false<T>,
+                    "recio::Write: this C++ type has no item kind. The kinds are float (4-byte "
+                    "real), double (8-byte real), int32_t, int16_t, int8_t (integers), "
+                    "std::complex<float>, std::complex<double>, recio::Logical, and text (char, "
+                    "const char*, std::string_view, std::string), and arrays, spans and ranges "
+                    "of these. Convert the value: bool to recio::Logical, long or size_t to "
+                    "int32_t, long double to double.");
+    }
+  }
+};
+
+// An input statement. Each item is read when its >> comes, so a later item may depend on an
+// earlier one; the rest of the record is skipped when the statement ends.
+class Read : public Statement {
+ public:
+  explicit Read(int32_t unit, ReadOptions options = {}) : Read(unit, {}, options) {}
+  explicit Read(DefaultUnit, ReadOptions options = {}) : Read(default_input_unit, {}, options) {}
+  Read(DefaultUnit, std::string_view format, ReadOptions options = {})
+      : Read(default_input_unit, format, options) {}
+  Read(int32_t unit, std::string_view format, ReadOptions options = {})
+      : Statement(begin_read(unit, detail::format_text(format), detail::length_of(format.size()),
+                             detail::advance_text(options.advance),
+                             detail::advance_length(options.advance), options.size,
+                             flags_of(options))) {}
+
+  template <typename T>
+  Read& operator>>(T& target) {
+    get(target);
+    return *this;
+  }
+  template <typename E, std::size_t Extent>
+  Read& operator>>(std::span<E, Extent> targets) {
+    get(targets);
+    return *this;
+  }
+
+  Read& repeat(int32_t value) {
+    set_repeat_values(std::span<const int32_t>(&value, 1));
+    return *this;
+  }
+
+ private:
+  static int32_t flags_of(const ReadOptions& options) {
+    return (options.end_return ? read_end_return : 0) |
+           (options.record_return ? read_record_return : 0) |
+           (options.error_return ? read_error_return : 0);
+  }
+
+  template <typename T>
+  void get(T& target) {
+    if constexpr (std::is_const_v<T>) {
+      static_assert(detail::always_false<T>, "recio::Read: an item read must be a variable, not a constant");
+    } else if constexpr (std::is_same_v<T, float>) {
+      keep(get_real(&target));
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+      keep(get_integer(&target));
+    } else if constexpr (detail::is_recio_array<T>::value) {
+      for (auto& element : target.elements) get(element);
+    } else if constexpr (std::is_same_v<T, IntegerArray>) {
+      for (int32_t i = 0; i < target.extent; ++i) get(target.storage[i]);
+    } else if constexpr (std::is_array_v<T> || std::ranges::input_range<T>) {
+      for (auto& element : target) get(element);
+    } else {
+      static_assert(detail::always_false<T>,
+                    "recio::Read: this C++ type has no input item kind. The kinds are float "
+                    "(4-byte real) and int32_t (4-byte integer), and arrays, spans and ranges "
+                    "of these.");
+    }
+  }
+};
+
+// OPEN with named specifiers, in this order (designated initializers keep it):
+//     recio::open(20, {.file = "sila.dat", .status = "REPLACE"});
+// A text specifier left out is absent; keyword values are compared without regard to case.
+struct OpenSpec {
+  std::optional<std::string_view> file = std::nullopt;
+  std::optional<std::string_view> status = std::nullopt;
+  std::optional<std::string_view> access = std::nullopt;
+  std::optional<std::string_view> form = std::nullopt;
+  std::optional<int32_t> recl = std::nullopt;
+  std::optional<std::string_view> blank = std::nullopt;
+  std::optional<std::string_view> position = std::nullopt;
+  std::optional<std::string_view> action = std::nullopt;
+  std::optional<std::string_view> delim = std::nullopt;
+  std::optional<std::string_view> pad = std::nullopt;
+  std::optional<int32_t> blocksize = std::nullopt;
+  std::optional<std::string_view> carriagecontrol = std::nullopt;
+  std::optional<int32_t> iofocus = std::nullopt;
+  std::optional<std::string_view> mode = std::nullopt;
+  std::optional<std::string_view> share = std::nullopt;
+  std::optional<std::string_view> title = std::nullopt;
+  bool error_return = false;  // ERR=: the error comes back as the Status
+};
+
+namespace detail {
+
+inline OpenText open_text(const std::optional<std::string_view>& text) {
+  if (!text) return {};
+  // A given empty text is present: its pointer must not be null.
+  return {text->data() != nullptr ? text->data() : "", length_of(text->size())};
+}
+inline const int32_t* open_number(const std::optional<int32_t>& number) {
+  return number ? &*number : nullptr;
+}
+
+}  // namespace detail
+
+// Connects unit to a file: one open_unit call.
+inline Status open(int32_t unit, const OpenSpec& spec) {
+  using detail::open_number;
+  using detail::open_text;
+  return Status{open_unit(unit, open_text(spec.file), open_text(spec.status),
+                          open_text(spec.access), open_text(spec.form), open_number(spec.recl),
+                          open_text(spec.blank), open_text(spec.position),
+                          open_text(spec.action), open_text(spec.delim), open_text(spec.pad),
+                          open_number(spec.blocksize), open_text(spec.carriagecontrol),
+                          open_number(spec.iofocus), open_text(spec.mode),
+                          open_text(spec.share), open_text(spec.title),
+                          spec.error_return ? 1 : 0)};
+}
+
+// The common case, a file name and nothing else: the short open_unit call.
+inline Status open(int32_t unit, std::string_view file) {
+  return Status{open_unit(unit, file.data() != nullptr ? file.data() : "", detail::length_of(file.size()))};
+}
+
+}  // namespace recio
