@@ -523,8 +523,8 @@ void edit_character(const char* chars, int32_t n, int32_t w, bool has_w, FieldTe
   clear_field(out);
   const int32_t count = at_least_zero(n);
   int32_t shown = count;
-  if (has_w) {
-    const int32_t width = at_least_zero(w);
+  if (has_w && w > 0) {
+    const int32_t width = w;
     if (width >= count) {
       out.leading_blanks = width - count;
     } else {
@@ -545,8 +545,10 @@ void edit_bits(const unsigned char* bytes, int32_t size, BitBase base, int32_t w
   const int64_t byte_count = at_least_zero(size);
   const int bits_per_digit = static_cast<int>(base);
   const int64_t shown = std::max<int64_t>(at_least_zero(m), significant_bit_digits(bytes, byte_count, bits_per_digit));
-  int64_t width = (byte_count * 8 + bits_per_digit - 1) / bits_per_digit;
-  if (has_w) width = w > 0 ? w : shown;
+  // A long character item needs more digits than any record holds: its width is capped where
+  // a field's width ends anyway, and the record refuses it.
+  int64_t width = std::min<int64_t>((byte_count * 8 + bits_per_digit - 1) / bits_per_digit, INT32_MAX);
+  if (has_w && w > 0) width = w;
   if (shown > width || shown > edit_buffer_size) {  // the second only when width > buffer
     fill_asterisks(out, width);
     return;

@@ -35,8 +35,10 @@
 //     leading zeros except to reach m digits; the value 0 has no digits of its own, so Z of 0
 //     is "0" and Zw.0 of 0 is an empty field (as for Iw.0). Without w the width is the
 //     digits the whole item needs: 2 per byte for Z, 8 per byte for B, ceil(8 * bytes / 3)
-//     for O; Z0, O0, B0 take just the digits shown. The digits stand right-justified in the
-//     width (leading_blanks); more digits than the width give w asterisks.
+//     for O. The digits stand right-justified in the width (leading_blanks); more digits
+//     than the width give w asterisks. A character item's bits are its characters' bytes,
+//     read as every item's are: the first byte is the lowest-order one.
+//   A width of 0 (or less) is no width: A0, Z0, O0 and B0 edit as A, Z, O and B.
 //   A field of A, Z, O or B whose characters exceed the buffer reports too_long_for_buffer.
 //     For Z, O and B the buffer then holds 520 asterisks after max(0, width - 520)
 //     leading blanks. For A the buffer holds the first 520 characters shown; the ones after
@@ -86,8 +88,8 @@ void edit_real_by_decimal_digits(float value, const RealEditing& how, FieldText&
 // "T" when the lowest-order byte of the value is non-zero, else "F".
 void edit_logical(int32_t value, FieldText& out);
 
-// A / Aw of n characters: without w all of them, else right-justified in w (leading_blanks)
-// or cut to the first w; never asterisks.
+// A / Aw of n characters: without w (or with w 0) all of them, else right-justified in w
+// (leading_blanks) or cut to the first w; never asterisks.
 void edit_character(const char* chars, int32_t n, int32_t w, bool has_w, FieldText& out);
 
 enum class BitBase : uint8_t { hexadecimal = 4, octal = 3, binary = 1 };  // Z, O, B: bits per digit

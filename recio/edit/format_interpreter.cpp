@@ -95,7 +95,7 @@ CurrentDescriptor fitted_to(CurrentDescriptor how, ItemClass item) {
   switch (item) {
     case ItemClass::integer: how.kind = FormatEntryKind::integer; break;
     case ItemClass::logical: how.kind = FormatEntryKind::logical; break;
-    case ItemClass::character: how.kind = FormatEntryKind::character; how.has_w = true; break;
+    case ItemClass::character: how.kind = FormatEntryKind::character; how.has_w = how.w > 0; break;
     case ItemClass::real: break;
   }
   return how;
@@ -109,10 +109,11 @@ void owe_blanks(RecordSink& record, int64_t n) {
   if (n > 0) record.pending_blanks = clamped(int64_t{record.pending_blanks} + n, 0, INT_MAX);
 }
 
-// One emit_chars per field: its owed blanks and characters. A field with neither writes
-// nothing, so blanks owed before it stay owed.
+// One emit_chars per field: its owed blanks and characters. A field or literal of no
+// characters still writes the blanks owed before it, as every write does; only a call that
+// has nothing to write and nothing owed is left out.
 void emit_field(RecordSink& record, int64_t blanks, const char* chars, int length) {
-  if (blanks <= 0 && length <= 0) return;
+  if (blanks <= 0 && length <= 0 && record.pending_blanks <= 0) return;
   owe_blanks(record, blanks);
   record.emit_chars(chars, length);
 }
@@ -184,14 +185,15 @@ DescriptorStep fail(FormatState& state, int number) {
 
 // Taken afresh for every element from the entry and the w stored when it was reached, so
 // that no copy of it in the state is stored field by field and read back in wider pieces
-// (a load that waits on the stores, on every element).
+// (a load that waits on the stores, on every element). A width of 0, written or from a
+// marker, is no width: A0, Z0, O0 and B0 edit as A, Z, O and B.
 CurrentDescriptor descriptor_of(const FormatEntry& entry, int32_t w) {
   CurrentDescriptor how;
   how.kind = entry.kind;
   how.w = w;
   how.d = entry.d;
   how.e = entry.e;
-  how.has_w = entry.has(entry_flag::has_w);
+  how.has_w = entry.has(entry_flag::has_w) && w > 0;
   how.exponent_letter_d = entry.has(entry_flag::exponent_letter_d);
   return how;
 }
@@ -272,13 +274,21 @@ void write_characters(const CurrentDescriptor& how, const OutputItem& item, int 
   emit_field(record, text.leading_blanks, text.chars, text.length);
 }
 
+// Z, O and B show an item's storage as one unsigned number read lowest-order byte first,
+// as an integer's bytes are read on this platform. A character item's storage is its
+// characters, so its first character is the lowest-order byte: "AB" (bytes 41 42) is 4241.
 void write_bits(const CurrentDescriptor& how, const OutputItem& item, int part, FieldText& text,
                 RecordSink& record) {
   const BitBase base = how.kind == FormatEntryKind::hexadecimal ? BitBase::hexadecimal
                        : how.kind == FormatEntryKind::octal     ? BitBase::octal
                                                                 : BitBase::binary;
-  const ElementBytes bytes = bytes_of(item, part);
-  edit_bits(bytes.bytes, bytes.size, base, how.w, how.has_w, how.d, text);
+  if (item.kind == ItemKind::character) {
+    edit_bits(reinterpret_cast<const unsigned char*>(item.text), item.text_length, base, how.w, how.has_w,
+              how.d, text);
+  } else {
+    const ElementBytes bytes = bytes_of(item, part);
+    edit_bits(bytes.bytes, bytes.size, base, how.w, how.has_w, how.d, text);
+  }
   emit_field(record, text.leading_blanks, text.chars, text.length);
 }
 

@@ -9,6 +9,7 @@
 #include "recio/edit/repeat_values.h"
 #include "recio/recio.h"
 #include "recio/io/byte_copy.h"
+#include "recio/io/carried_blanks.h"
 #include "recio/io/connection.h"
 #include "recio/io/keyword.h"
 #include "recio/io/record_reading.h"
@@ -79,10 +80,6 @@ void pop_statement() {
   if (stack.depth == 0) return;
   stack.pool[--stack.depth]->end_reading();
 }
-
-// Blanks owed at the end of a formatted statement whose line stays open: the next
-// formatted statement writes them first.
-int carried_pending_blanks = 0;
 
 bool designator_valid(int32_t designator, int32_t own_star) {
   return designator == own_star || (designator >= -32767 && designator <= 32767);
@@ -172,9 +169,9 @@ void finish_output(IoStatement& s) {
   }
   s.control_character_due = s.formatted && !unit.is_console() &&
                             unit.carriage_control == CarriageControl::first_character;
+  // A list-directed layout sets its own opening blank over what was owed.
+  s.pending_blanks = take_carried_blanks();
   if (s.formatted) {
-    s.pending_blanks = carried_pending_blanks;
-    carried_pending_blanks = 0;
     if (int32_t error = run_formatted_write(s.format, s.items.data(), s.items.size(), s); error != 0) {
       // What the statement placed before the error reaches its unit.
       if (s.record.length() > 0) s.end_record();
@@ -183,10 +180,13 @@ void finish_output(IoStatement& s) {
   } else {
     run_list_layout(s.items.data(), s.items.size(), s);
   }
+  // Only the statement's last record keeps its line open: the mark of the format, or a
+  // non-advancing statement. Records ended before it by a slash or a reversion were ended
+  // normally.
   s.keep_open = s.keep_open || !s.advance;
-  if (s.formatted && s.keep_open) carried_pending_blanks = s.pending_blanks;
+  carry_blanks(s.keep_open ? s.pending_blanks : 0);
   s.pending_blanks = 0;
-  s.end_record();
+  s.write_record(s.keep_open);
 }
 
 // Interprets an input statement's format up to the next data edit descriptor (for_item) or
@@ -333,24 +333,25 @@ void IoStatement::emit_chars(const char* text, int n) {
 }
 
 void IoStatement::end_record() {
-  Unit& u = *unit;
   if (direction == Direction::input) {
     // A slash or a reversion of an input format: the rest of the record is skipped.
     end_reading();
-    recio::skip_rest_of_record(u, ErrorLabel::read);
+    recio::skip_rest_of_record(*unit, ErrorLabel::read);
     list_input.record_ended_in_value = true;
     record.clear();
     return;
   }
-  const bool keep = keep_open;
+  write_record(false);
+}
+
+void IoStatement::write_record(bool keep_line_open) {
+  Unit& u = *unit;
   if (u.is_console()) {
-    write_console_record(u, record.data(), record.length(), keep, label);
+    write_console_record(u, record.data(), record.length(), keep_line_open, label);
   } else {
-    write_file_record(u, record.data(), record.length(), keep, label);
+    write_file_record(u, record.data(), record.length(), keep_line_open, label);
   }
   record.clear();
-  // Only the statement's last record can keep the line open.
-  keep_open = false;
 }
 
 // ---- The statement calls ----

@@ -70,6 +70,8 @@ struct IoStatement final : RecordSink, CharacterSource {
   FormatState input_format;
 
   OutputRecord record;
+  // The statement's last record keeps its line open (a keep-open mark reached after the last
+  // item, or ADVANCE='NO'); every record ended before it is ended normally.
   bool keep_open = false;
   // A formatted statement on a file with first-character control: its first character
   // written is taken as the control character.
@@ -96,6 +98,9 @@ struct IoStatement final : RecordSink, CharacterSource {
     if (reading_) give_back_position();
   }
   void skip_rest_of_record() override;
+
+  // Writes the current output record to the unit, with or without its line end.
+  void write_record(bool keep_line_open);
 
   // The name the report shows for the statement's unit.
   std::string_view unit_name() const;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <new>
 
+#include "recio/io/carried_blanks.h"
 #include "recio/io/record_writing.h"
 #include "recio/platform/system_calls.h"
 #include "recio/io/io_failure.h"
@@ -57,6 +58,8 @@ void set_up_units() {
     all.internal_file.name = "internal";
     all.internal_file.kind = UnitKind::internal;
     for (UnitSlot& slot : all.slots) slot = UnitSlot{};
+    // A fresh run owes no blanks.
+    carry_blanks(0);
   });
 }
 

@@ -416,7 +416,9 @@ TEST(CharacterEditing, JustifiedOrCutNeverAsterisks) {
     bool has_w;
     const char* field;
   } rows[] = {
-      {0, false, "abc"}, {5, true, "  abc"}, {3, true, "abc"}, {2, true, "ab"}, {0, true, ""}, {-4, true, ""},
+      {0, false, "abc"}, {5, true, "  abc"}, {3, true, "abc"}, {2, true, "ab"},
+      // a width of 0 or less is no width: A0 is A
+      {0, true, "abc"}, {-4, true, "abc"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.field);
@@ -478,14 +480,15 @@ TEST(BitEditing, DigitsWithoutLeadingZerosInTheWidth) {
       {int5, BitBase::binary, 8, true, 6, "  000101"},
       {int255, BitBase::hexadecimal, 1, true, 1, "*"},
       {int255, BitBase::hexadecimal, 3, true, 4, "***"},
-      {int255, BitBase::hexadecimal, 0, true, 1, "FF"},  // Z0: just the digits
-      {int255, BitBase::hexadecimal, -3, true, 1, "FF"},
-      {int255, BitBase::hexadecimal, 0, true, 4, "00FF"},
+      // a width of 0 or less is no width: Z0 is Z
+      {int255, BitBase::hexadecimal, 0, true, 1, "      FF"},
+      {int255, BitBase::hexadecimal, -3, true, 1, "      FF"},
+      {int255, BitBase::hexadecimal, 0, true, 4, "    00FF"},
       {int255, BitBase::octal, 4, true, -2, " 377"},
       // zero has no digits of its own
       {zero, BitBase::hexadecimal, 0, false, 1, "       0"},
       {zero, BitBase::hexadecimal, 4, true, 0, "    "},
-      {zero, BitBase::binary, 0, true, 0, ""},
+      {zero, BitBase::binary, 0, true, 0, std::string(32, ' ')},
   };
   for (const BitsRow& row : rows) {
     SCOPED_TRACE(row.field);

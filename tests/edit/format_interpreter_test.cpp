@@ -207,6 +207,25 @@ INSTANTIATE_TEST_SUITE_P(ItemKinds, Writes, ::testing::Values(
          {"  1F 01F"}},
     Case{"octal_and_binary", "(O4,B8)", 0, {integer(8), integer(5)}, {"  10     101"}}));
 
+// Z, O and B show a character item's bytes as one number read first byte lowest, as an
+// integer's bytes are read ("AB" is the bytes 41 42); a width of 0 is no width.
+INSTANTIATE_TEST_SUITE_P(CharacterBits, Writes, ::testing::Values(
+    Case{"hexadecimal_of_two_characters", "(Z4)", 0, {text("AB")}, {"4241"}},
+    Case{"default_width_two_digits_a_byte", "(Z,'|',Z6)", 0, {text("AB"), text("AB")}, {"4241|  4241"}},
+    Case{"longer_than_any_integer", "(Z)", 0, {text("ABCDEFGHI")}, {"494847464544434241"}},
+    Case{"minimum_digits", "(Z5.4)", 0, {text("A")}, {" 0041"}},
+    Case{"too_narrow", "(Z3)", 0, {text("AB")}, {"***"}},
+    Case{"octal_and_base_two", "(O,'|',B)", 0, {text("A"), text("A")}, {"101| 1000001"}},
+    Case{"empty_text_has_no_digits", "('[',Z,']')", 0, {text("")}, {"[]"}},
+    Case{"z0_is_z", "(Z0)", 0, {text("AB")}, {"4241"}}));
+
+// A0 is A: the whole text, also with a marker of value 0 as the width and under G0.
+INSTANTIATE_TEST_SUITE_P(WidthZero, Writes, ::testing::Values(
+    Case{"a0_of_a_text", "('[',A0,']')", 0, {text("abc")}, {"[abc]"}},
+    Case{"a_marker_of_zero", "('[',A^,']')", 0, {text("abc")}, {"[abc]"}},
+    Case{"g_fitted_to_a_text", "('[',G0.1,']')", 0, {text("abc")}, {"[abc]"}},
+    Case{"a0_of_an_integer_shows_its_bytes", "('[',A0,']')", 0, {integer(0x64636261)}, {"[abcd]"}}));
+
 // Faults are raised when interpretation reaches them; what came before stays written.
 INSTANTIATE_TEST_SUITE_P(Faults, Writes, ::testing::Values(
     Case{"before_first_item", "I3", 0, {integer(5)}, {""}, 6981},
@@ -234,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(LoneDescriptor, Writes, ::testing::Values(
     Case{"marker_as_repeat_count", "(^I2)", 2, integers(1, 3), {" 1 2", " 3"}},
     Case{"marker_repeat_zero_serves_one", "(^I2)", 0, integers(1, 2), {" 1", " 2"}}));
 
-// Blanks a kept-open statement left owed go before the first field; a reversion drops them.
+// Blanks a kept-open statement left owed go before the first field, also one of no
+// characters; a reversion drops them.
 TEST(RunFormattedWrite, BlanksOwedAtTheStartGoBeforeTheFirstFieldOnly) {
   struct OwedCase {
     const char* format;
@@ -244,7 +264,7 @@ TEST(RunFormattedWrite, BlanksOwedAtTheStartGoBeforeTheFirstFieldOnly) {
   const OwedCase cases[] = {
       {"(I2)", integers(1, 2), {"   1", " 2"}},
       {"(I2)", {}, {""}},
-      {"(A)", {text(""), text("x")}, {"", "x"}},
+      {"(A)", {text(""), text("x")}, {"  ", "x"}},
       {"(1X,I2)", integers(1, 2), {"    1", "  2"}},
   };
   for (const OwedCase& c : cases) {
