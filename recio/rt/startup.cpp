@@ -1,6 +1,7 @@
 #include "recio/rt/startup.h"
 
 #include "recio/platform/floating_point.h"
+#include "recio/platform/standard_streams.h"
 #include "recio/rt/command_line.h"
 #include "recio/rt/run_time_error.h"
 #include "recio/rt/termination.h"
@@ -29,6 +30,9 @@ void report_trap(platform::TrapCause cause) {
 }  // namespace
 
 void start_up(int argc, char** argv, const IoLibrary& io) {
+  // Without its standard streams the process cannot be run safely: a data file would take
+  // the descriptor of the console output. Nothing has been written or opened yet.
+  if (!platform::open_missing_standard_streams()) leave_process(1);
   keep_command_line(argc, argv);
   io.set_up();
   set_end_of_run_work(io.end_of_run);

@@ -12,8 +12,8 @@ struct IoLibrary {
   EndOfRunWork end_of_run;
 };
 
-// The command line kept for file names, the I/O library set up, the floating-point traps
-// armed.
+// The standard streams that are closed opened on the null device, the command line kept
+// for file names, the I/O library set up, the floating-point traps armed.
 void start_up(int argc, char** argv, const IoLibrary& io);
 
 // Calls the main routine once under the start-up, and ends the process with its result.

@@ -18,7 +18,7 @@ struct Keyword {
 };
 
 // Every directive a case may hold; any other keyword is an error.
-constexpr std::array<Keyword, 11> keywords{{
+constexpr std::array<Keyword, 13> keywords{{
     {"case", Argument::label, false, false},
     {"program", Argument::name, false, false},
     {"arg", Argument::bytes, false, true},
@@ -30,6 +30,8 @@ constexpr std::array<Keyword, 11> keywords{{
     {"file-after", Argument::name, true, true},
     {"absent-after", Argument::name, false, true},
     {"timeout", Argument::number, false, false},
+    {"closed", Argument::number, false, true},
+    {"file-size-limit", Argument::number, false, false},
 }};
 
 const Keyword* find_keyword(std::string_view word) {
@@ -80,6 +82,12 @@ std::string apply(Case& c, const Directive& d) {
     else if (d.keyword == "file") c.files_before.push_back({d.argument, d.data});
     else if (d.keyword == "file-after") c.files_after.push_back({d.argument, d.data});
     else if (d.keyword == "absent-after") c.files_after.push_back({d.argument, std::nullopt});
+    else if (d.keyword == "file-size-limit") c.file_size_limit = *parse_count(d.argument);
+    else if (d.keyword == "closed") {
+        const int stream = *parse_count(d.argument);
+        if (stream > 2) return at(d, "\"closed\" names a standard stream: 0, 1 or 2");
+        c.closed_streams.push_back(stream);
+    }
     return {};
 }
 
@@ -94,6 +102,10 @@ std::string complete_error(const Case& c) {
     std::string where = "case \"" + c.name + "\" (line " + std::to_string(c.line) + "): ";
     if (c.program.empty()) return where + "no program";
     if (c.timeout_seconds == 0) return where + "timeout must be at least 1 second";
+    for (int stream : c.closed_streams) {
+        const bool bytes_given[3] = {!c.stdin_bytes.empty(), !c.expected_stdout.empty(), !c.expected_stderr.empty()};
+        if (bytes_given[stream]) return where + "bytes given for standard stream " + std::to_string(stream) + ", which is closed";
+    }
     if (auto err = duplicate_file_error(c.files_before, "the files before the run"); !err.empty()) return where + err;
     if (auto err = duplicate_file_error(c.files_after, "the files after the run"); !err.empty()) return where + err;
     return {};

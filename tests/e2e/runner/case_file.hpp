@@ -3,6 +3,7 @@
 
 #include "workspace.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ struct Case {
     int expected_status = 0;
     std::vector<FileState> files_after;
     int timeout_seconds = default_timeout_seconds;
+    std::vector<int> closed_streams;     // standard streams closed when the program starts
+    std::optional<int> file_size_limit;  // bytes a file may grow to; SIGXFSZ is then ignored
 };
 
 struct CaseFile {

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <string>
 #include <unistd.h>
@@ -59,7 +61,14 @@ std::string run_case(const Case& c, const Options& o) {
         if (chdir(ws.work_dir().c_str()) != 0) return "cannot enter " + ws.work_dir();
         if (auto e = redirect(in, 0, O_RDONLY); !e.empty()) return e;
         if (auto e = redirect(out, 1, O_WRONLY | O_CREAT | O_TRUNC); !e.empty()) return e;
-        return redirect(err, 2, O_WRONLY | O_CREAT | O_TRUNC);
+        if (auto e = redirect(err, 2, O_WRONLY | O_CREAT | O_TRUNC); !e.empty()) return e;
+        for (int stream : c.closed_streams) close(stream);
+        if (c.file_size_limit) {
+            const rlimit limit{static_cast<rlim_t>(*c.file_size_limit), static_cast<rlim_t>(*c.file_size_limit)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "cannot limit the file size";
+            signal(SIGXFSZ, SIG_IGN);
+        }
+        return {};
     });
     if (!child.error.empty()) return child.error + "\n";
     auto status = wait_for_exit(child.pid, c.timeout_seconds * 1000, [](int ms) { usleep(static_cast<useconds_t>(ms) * 1000); });

@@ -17,12 +17,13 @@ TEST(ParseCaseFile, reads_every_directive_of_two_cases) {
         "{2}1.0\\r\\n\n"
         "=== stdout\n"
         "{8}1.000000\\r\\n\n"
-        "=== stderr\n"
         "=== status 1\n"
         "=== file-after sila.dat\n"
         "0.50000\\r\\n\n"
         "=== absent-after tmp.dat\n"
         "=== timeout 3\n"
+        "=== closed 2\n"
+        "=== file-size-limit 200\n"
         "=== case second\n"
         "=== program trimat\n");
     ASSERT_EQ(f.error, "");
@@ -42,10 +43,14 @@ TEST(ParseCaseFile, reads_every_directive_of_two_cases) {
     EXPECT_EQ(c.files_after[0].content, "0.50000\r\n");
     EXPECT_FALSE(c.files_after[1].content.has_value());
     EXPECT_EQ(c.timeout_seconds, 3);
+    EXPECT_EQ(c.closed_streams, (std::vector<int>{2}));
+    EXPECT_EQ(c.file_size_limit, 200);
     // Unnamed parts of a case expect nothing: empty output, status 0.
     EXPECT_EQ(f.cases[1].expected_stdout, "");
     EXPECT_EQ(f.cases[1].expected_status, 0);
     EXPECT_EQ(f.cases[1].timeout_seconds, default_timeout_seconds);
+    EXPECT_TRUE(f.cases[1].closed_streams.empty());
+    EXPECT_FALSE(f.cases[1].file_size_limit.has_value());
 }
 
 TEST(ParseCaseFile, rejects_what_it_cannot_read_exactly) {
@@ -63,6 +68,8 @@ TEST(ParseCaseFile, rejects_what_it_cannot_read_exactly) {
         "=== case a\n=== program p\n=== arg \\z\n",                 // malformed argument
         "=== case a\n=== program p\n=== timeout 0\n",
         "=== case a\n=== program p\n=== case a\n=== program p\n",  // two cases of one name
+        "=== case a\n=== program p\n=== closed 3\n",                // not a standard stream
+        "=== case a\n=== program p\n=== closed 1\n=== stdout\nx\n",  // bytes of a closed stream
         "# only a comment\n",
     };
     for (const char* r : rows) EXPECT_NE(parse_case_file(r).error, "") << r;
