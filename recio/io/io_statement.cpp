@@ -136,7 +136,11 @@ void begin_statement_on_unit(IoStatement& s) {
   Unit& unit = select_unit(s);
   s.unit = &unit;
   if (!is_file_kind_for_records(unit.kind)) s.fail(6200);
-  if (unit.at_end_of_file) s.fail(6405);
+  // The end of file of the one console unit that both directions share on terminals is the
+  // end of the typed input: output to the console goes on after it, as it does when the two
+  // directions have units of their own.
+  const bool console_output = s.direction == Direction::output && &unit == &console_output_unit();
+  if (unit.at_end_of_file && !console_output) s.fail(6405);
 }
 
 void start_input(IoStatement& s) {

@@ -139,6 +139,18 @@ TEST_F(RecordReading, end_of_file_met_again_comes_back_as_end_of_file) {
       ::testing::ExitedWithCode(1), "\r\nrun-time error F6405: READ\\(CON\\)\r\n- ");
 }
 
+// On terminals one console unit serves both directions; the end of the typed input ends
+// its reading only, and the results that follow are still shown.
+TEST_F(RecordReading, console_output_goes_on_after_the_end_of_typed_input) {
+  start(true);
+  int32_t value = 0;
+  EXPECT_EQ(read_integers(&value, 1), -1);
+  prompt("done");
+  EXPECT_EQ(read_integers(&value, 1), -1);
+  close_all_units();
+  EXPECT_EQ(system.written[1], "done\r\n");
+}
+
 TEST_F(RecordReading, values_after_the_last_item_are_dropped_with_their_line) {
   start(false);
   system.reads = {"1 2 3 4\n5\n"};
