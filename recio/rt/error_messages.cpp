@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "recio/recio.h"
 #include "recio/rt/run_time_error.h"
 
 namespace recio {
@@ -113,6 +114,11 @@ std::string_view find_message(const std::array<ErrorMessage, N>& table, int32_t 
 std::string_view error_message(int32_t number, bool math) {
   std::string_view text = math ? find_message(math_errors, number) : find_message(file_errors, number);
   return text.empty() ? std::string_view{"run-time error"} : text;
+}
+
+std::string_view error_message(int32_t code) {
+  if (code == 0) return {};
+  return error_message(code == -1 ? 6501 : code, false);
 }
 
 }  // namespace recio

@@ -17,6 +17,14 @@
 // once after setting up the console units and the floating-point traps.
 
 #include <cstdint>
+#include <string_view>
+
+// The bytes a program prints depend on how its reals round: recio and the programs built on
+// it are compiled without fast-math and without contraction into fused multiply-adds
+// (-ffp-contract=off -fno-fast-math, which the recio::recio target hands on to its users).
+#if defined(__FAST_MATH__)
+#error "recio needs IEEE arithmetic: build without -ffast-math or -Ofast (they change the printed digits)"
+#endif
 
 int program_main();
 
@@ -72,6 +80,12 @@ int32_t open_unit(int32_t unit, OpenText file, OpenText status, OpenText access,
                   OpenText share, OpenText title, int32_t flags);
 // The common case: a file name and nothing else.
 int32_t open_unit(int32_t unit, const char* file_name, int32_t length);
+
+// The one-line message of a run-time error, as its report shows it after "- ": for a number
+// a call with error return gave back (-1, end of file, gives the message of 6501), or for
+// any number of the reference. 0 gives an empty text; a number recio does not raise gives
+// "run-time error".
+std::string_view error_message(int32_t code);
 
 }  // namespace recio
 

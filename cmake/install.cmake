@@ -1,0 +1,39 @@
+# Install rules: the two libraries, the public headers, the CMake package (recio-config.cmake
+# with its version file and exported targets recio::recio and recio::entry) and the
+# pkg-config files recio.pc and recio-entry.pc.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(recio_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/recio)
+
+install(TARGETS recio recio_entry EXPORT recio-targets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/recio/include/recio
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+install(EXPORT recio-targets NAMESPACE recio:: DESTINATION ${recio_package_dir})
+
+# Every file of cmake/package/ is shipped beside the config file, which includes it.
+file(GLOB recio_package_modules CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/package/*.cmake)
+set(RECIO_PACKAGE_MODULES "")
+foreach(module ${recio_package_modules})
+  get_filename_component(name ${module} NAME)
+  list(APPEND RECIO_PACKAGE_MODULES ${name})
+endforeach()
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/recio-config.cmake.in
+  ${PROJECT_BINARY_DIR}/recio-config.cmake INSTALL_DESTINATION ${recio_package_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/recio-config-version.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/recio-config.cmake ${PROJECT_BINARY_DIR}/recio-config-version.cmake
+  ${recio_package_modules} DESTINATION ${recio_package_dir})
+
+# pkg-config: the contract's options go with the compile flags. The files find the prefix
+# from their own place, so an install under --prefix P works from P.
+file(RELATIVE_PATH RECIO_PC_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" RECIO_PC_PREFIX "${RECIO_PC_PREFIX}")
+foreach(pc recio recio-entry)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
