@@ -2,7 +2,6 @@
 // The one statement in progress, and the record operations the editors use.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,34 +11,13 @@
 #include "recio/edit/list_input_state.h"
 #include "recio/edit/output_item.h"
 #include "recio/edit/record_sink.h"
+#include "recio/io/output_record.h"
 #include "recio/io/unit.h"
 #include "recio/io/io_failure.h"
 
 namespace recio {
 
 enum class Direction : uint8_t { input, output };
-
-// The longest output record a unit takes: far beyond any line of text, short of exhausting
-// memory for a format that skips billions of columns.
-constexpr int64_t max_record_length = int64_t{1} << 24;
-
-// The current output record of a statement, built whole before its unit gets it.
-class OutputRecord {
- public:
-  // False when the record would grow beyond max_record_length; nothing is written then.
-  bool write(int pending_blanks, const char* text, int n);
-  void clear() { position_ = length_ = 0; }
-  int position() const { return position_; }
-  int length() const { return length_; }
-  void set_position(int position) { position_ = position; }
-  const char* data() const { return chars_.data(); }
-
- private:
-  void reserve(size_t size);
-  std::vector<char> chars_ = std::vector<char>(256);
-  int position_ = 0;
-  int length_ = 0;
-};
 
 struct IoStatement final : RecordSink, CharacterSource {
   Direction direction = Direction::output;
@@ -113,9 +91,6 @@ struct IoStatement final : RecordSink, CharacterSource {
   void give_back_position();
   bool reading_ = false;
 };
-
-// The statement in progress, or null between statements.
-IoStatement* current_statement();
 
 // Runs a statement that moves no data (OPEN) as the statement in progress, with its label:
 // a failure of its work comes back as the result when it asked for error return, else it is

@@ -1,0 +1,77 @@
+#include "recio/io/statement_stack.h"
+
+#include <memory>
+#include <vector>
+
+namespace recio {
+namespace {
+
+// An output statement begun while another one captures its items is nested inside it; the
+// pool keeps each level's storage for reuse.
+struct StatementStack {
+  std::vector<std::unique_ptr<IoStatement>> pool;
+  size_t depth = 0;
+};
+
+StatementStack& statements() {
+  static StatementStack stack;
+  return stack;
+}
+
+// The top of the stack, kept beside it for the calls that look it up on every item.
+void update_top(const StatementStack& stack) {
+  statement_on_top = stack.depth == 0 ? nullptr : stack.pool[stack.depth - 1].get();
+}
+
+}  // namespace
+
+IoStatement* statement_on_top = nullptr;
+
+IoStatement& push_statement() {
+  StatementStack& stack = statements();
+  // A statement begun between the value calls of an input statement may work on its unit.
+  if (stack.depth > 0) stack.pool[stack.depth - 1]->end_reading();
+  if (stack.depth == stack.pool.size()) stack.pool.push_back(std::make_unique<IoStatement>());
+  IoStatement& s = *stack.pool[stack.depth++];
+  s.unit = nullptr;
+  s.formatted = false;
+  s.advance = true;
+  s.size_target = nullptr;
+  s.error_return = s.end_return = s.record_return = false;
+  s.failed_code = 0;
+  s.items.clear();
+  s.text_pool.clear();
+  s.started = false;
+  s.record.clear();
+  s.keep_open = false;
+  s.control_character_due = false;
+  s.pending_blanks = 0;
+  update_top(stack);
+  return s;
+}
+
+void pop_statement() {
+  StatementStack& stack = statements();
+  if (stack.depth == 0) return;
+  stack.pool[--stack.depth]->end_reading();
+  update_top(stack);
+}
+
+int32_t code_for_failure(const IoStatement& s, const IoFailure& failure) {
+  // End of file comes back as -1, also when a later statement meets the unit still at its end.
+  if ((failure.number == 6501 || failure.number == 6405) && (s.end_return || s.error_return)) return -1;
+  if (s.error_return) return failure.number;
+  report_io_failure(failure);
+}
+
+int32_t run_unit_statement(ErrorLabel label, bool error_return, void (*work)(void* context), void* context) {
+  IoStatement& s = push_statement();
+  s.direction = Direction::output;
+  s.label = label;
+  s.error_return = error_return;
+  int32_t code = run_step([&](IoStatement&) { work(context); });
+  pop_statement();
+  return code;
+}
+
+}  // namespace recio

@@ -1,0 +1,41 @@
+#pragma once
+// The statements in progress, and the running of one call of the statement on top.
+
+#include <cstdint>
+
+#include "recio/io/io_failure.h"
+#include "recio/io/io_statement.h"
+
+namespace recio {
+
+// The statement in progress (the one on top), or null between statements.
+extern IoStatement* statement_on_top;
+inline IoStatement* current_statement() { return statement_on_top; }
+
+// Begins a statement on top of the one in progress, its fields as a new statement has them.
+IoStatement& push_statement();
+// Ends the statement on top; the one below, if any, is in progress again.
+void pop_statement();
+
+// The code a statement gets back for a failure of its own call: -1 for end of file when it
+// asked for end or error return, the number when it asked for error return. Otherwise the
+// failure is reported and the program ends.
+int32_t code_for_failure(const IoStatement& s, const IoFailure& failure);
+
+// Runs one call of the statement. The call decides what becomes of a failure of its work: a
+// failure the statement asked to get back becomes the call's result, and every later call of
+// the statement returns the same code.
+template <typename Step>
+int32_t run_step(Step step) {
+  IoStatement* s = current_statement();
+  if (s == nullptr) return 0;
+  if (s->failed_code != 0) return s->failed_code;
+  try {
+    step(*s);
+  } catch (const IoFailure& failure) {
+    s->failed_code = code_for_failure(*s, failure);
+  }
+  return s->failed_code;
+}
+
+}  // namespace recio

@@ -1,0 +1,44 @@
+#include "recio/io/unit_selection.h"
+
+#include "recio/io/connection.h"
+#include "recio/io/unit_table.h"
+#include "recio/recio.h"
+
+namespace recio {
+namespace {
+
+bool is_file_kind_for_records(UnitKind kind) {
+  return kind == UnitKind::console || kind == UnitKind::internal ||
+         kind == UnitKind::sequential_formatted || kind == UnitKind::direct_formatted;
+}
+
+Unit& console_unit_for(Direction direction) {
+  return direction == Direction::output ? console_output_unit() : console_input_unit();
+}
+
+Unit& select_unit(IoStatement& s) {
+  const int32_t d = s.designator;
+  if (d == default_output_unit || d == default_input_unit) return console_unit_for(s.direction);
+  if (UnitSlot* slot = find_unit_slot(d)) {
+    if (slot->unit.console_alias) return console_unit_for(s.direction);
+    return slot->unit;
+  }
+  // Unconnected numbers that stand for the console: 0 and 6 for output, 5 for input.
+  if (d == 0 || d == 5 || d == 6) return console_unit_for(s.direction);
+  return connect_implicitly(d, s.direction == Direction::input);
+}
+
+}  // namespace
+
+void begin_statement_on_unit(IoStatement& s) {
+  Unit& unit = select_unit(s);
+  s.unit = &unit;
+  if (!is_file_kind_for_records(unit.kind)) s.fail(6200);
+  // The end of file of the one console unit that both directions share on terminals is the
+  // end of the typed input: output to the console goes on after it, as it does when the two
+  // directions have units of their own.
+  const bool console_output = s.direction == Direction::output && &unit == &console_output_unit();
+  if (unit.at_end_of_file && !console_output) s.fail(6405);
+}
+
+}  // namespace recio
