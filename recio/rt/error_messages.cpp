@@ -1,7 +1,8 @@
-// The one-line message of every run-time error number.
+// The one-line message of every run-time error number, and when each is raised.
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "recio/recio.h"
 #include "recio/rt/run_time_error.h"
@@ -9,104 +10,203 @@
 namespace recio {
 namespace {
 
-struct ErrorMessage {
-  int32_t number;
-  std::string_view text;
-};
-
-// Sorted by number; error_message searches it.
-constexpr std::array file_errors = std::to_array<ErrorMessage>({
-    {6100, "integer too large for its range"},
-    {6101, "invalid integer"},
-    {6102, "real too large for an 8-byte real"},
-    {6103, "invalid real"},
-    {6104, "real too large for a 4-byte real"},
-    {6200, "list-directed or formatted statement on a binary or unformatted unit"},
-    {6202, "device connected with an access or form it does not allow"},
-    {6205, "format descriptor does not fit a character item"},
-    {6206, "format descriptor does not fit a real item"},
-    {6207, "format descriptor does not fit an integer item"},
-    {6208, "format descriptor does not fit a logical item"},
-    {6209, "unit reconnected to its own file with another kind of access or form"},
-    {6211, "IOFOCUS is not available on this console"},
-    {6213, "TITLE is not available on this console"},
-    {6301, "a scratch file cannot be given a name"},
-    {6302, "second number sign in a based integer"},
-    {6303, "base of an integer outside 2 to 36"},
-    {6304, "STATUS is not OLD, NEW, SCRATCH, REPLACE or UNKNOWN"},
-    {6305, "MODE is not READ, READWRITE or WRITE"},
-    {6306, "ACCESS is not SEQUENTIAL, DIRECT or APPEND"},
-    {6307, "BLANK is not NULL or ZERO"},
-    {6308, "FORM is not FORMATTED, UNFORMATTED or BINARY"},
-    {6309, "SHARE is not DENYNONE, COMPAT, DENYRD, DENYWR or DENYRW"},
-    {6311, "direct access needs a record length (RECL)"},
-    {6314, "unit number outside -32767 to 32767"},
-    {6315, "record length (RECL) below 1"},
-    {6316, "array is already allocated"},
-    {6404, "scratch file cannot be deleted: access denied"},
-    {6405, "unit is already at its end of file"},
-    {6407, "typed line longer than 130 characters"},
-    {6412, "file cannot be opened: invalid name or arguments"},
-    {6413, "file is already connected to another unit"},
-    {6414, "file cannot be opened: access denied or file in use"},
-    {6415, "file cannot be created: it exists already"},
-    {6416, "file not found"},
-    {6417, "file cannot be opened: too many open files"},
-    {6418, "no free unit: all 61 units are connected"},
-    {6421, "write refused: access denied or region locked"},
-    {6422, "write failed: the disk is full"},
-    {6423, "output record longer than 16777216 characters"},
-    {6500, "read failed"},
-    {6501, "end of file"},
-    {6502, "repeat count not positive, or an asterisk without a count"},
-    {6503, "second repeat count before the repeated value"},
-    {6504, "quoted or parenthesized value given to a number"},
-    {6509, "format literal in an input statement"},
-    {6511, "value longer than 520 characters"},
-    {6600, "array index outside its bounds"},
-    {6701, "no unique name can be made for a scratch file"},
-    {6772, "storage cannot be obtained"},
-    {6793, "POSITION is not ASIS, REWIND or APPEND"},
-    {6794, "ACTION is not READ, WRITE or READWRITE"},
-    {6795, "DELIM given for an unformatted file"},
-    {6796, "DELIM is not NONE, APOSTROPHE or QUOTE"},
-    {6797, "PAD given for an unformatted file"},
-    {6798, "PAD is not YES or NO"},
-    {6799, "CARRIAGECONTROL is not CLASSIC or LIST"},
-    {6800, "SIZE given with ADVANCE='YES'"},
-    {6971, "format: EN or ES with more fraction digits than width"},
-    {6972, "format: EN or ES with no exponent digits"},
-    {6980, "format: a required number is missing"},
-    {6981, "format does not begin with an opening parenthesis"},
-    {6982, "format: sign and number not followed by P, or a position of 0"},
-    {6983, "format: repeat count before something that takes none"},
-    {6984, "format: H or P without its number"},
-    {6986, "format: groups nested deeper than 16 levels"},
-    {6987, "format: point missing after the width"},
-    {6988, "format ends too early"},
-    {6989, "format: character that cannot stand there"},
-    {6990, "format: minimum digits greater than the width"},
-    {6991, "format: number greater than 2147483647"},
-    {6999, "ADVANCE is not YES or NO"},
+// Sorted by number; error_message searches it. Each row: the number, the one-line message of
+// its report, and when the error is raised (the kind of call first); the
+// error reference of the documentation is generated from these rows.
+constexpr std::array file_errors = std::to_array<ErrorDescription>({
+    {6100, "integer too large for its range",
+     "input: list-directed input of an integer or a repeat count above its range (decimal above "
+     "2147483647; based above 4294967295, or above 2147483647 in base 10)"},
+    {6101, "invalid integer",
+     "input: an integer or repeat count text that is not an integer (a point, an exponent, a sign "
+     "after the first character, a letter), or a digit its base does not have"},
+    {6102, "real too large for an 8-byte real",
+     "input: a real whose magnitude lies beyond the 8-byte range (1E400)"},
+    {6103, "invalid real",
+     "input: a real text without the real form (1Q2, 1.5.2, a lone sign or point)"},
+    {6104, "real too large for a 4-byte real",
+     "input: a real for a 4-byte item beyond the largest 4-byte real (1E39, 3.4028235E+38)"},
+    {6200, "list-directed or formatted statement on a binary or unformatted unit",
+     "a statement: a list-directed or formatted statement on a unit connected FORM='BINARY' or "
+     "'UNFORMATTED'"},
+    {6202, "device connected with an access or form it does not allow",
+     "open_unit: a device name connected other than sequential formatted or sequential binary"},
+    {6205, "format descriptor does not fit a character item",
+     "output: a character item meets a descriptor other than A or G, or no data descriptor at all"},
+    {6206, "format descriptor does not fit a real item",
+     "output: a real or complex item meets a descriptor other than F, E, D, G, EN or ES, or no "
+     "data descriptor at all"},
+    {6207, "format descriptor does not fit an integer item",
+     "output: an integer item meets a descriptor other than I or G, or no data descriptor at all"},
+    {6208, "format descriptor does not fit a logical item",
+     "output: a logical item meets a descriptor other than L or G, or no data descriptor at all"},
+    {6209, "unit reconnected to its own file with another kind of access or form",
+     "open_unit: a unit connected again to its own file with another ACCESS or FORM"},
+    {6211, "IOFOCUS is not available on this console",
+     "open_unit: IOFOCUS given (there is no windowed console)"},
+    {6213, "TITLE is not available on this console",
+     "open_unit: TITLE given (there is no windowed console)"},
+    {6301, "a scratch file cannot be given a name",
+     "open_unit: FILE= given together with STATUS='SCRATCH'"},
+    {6302, "second number sign in a based integer",
+     "input: a second number sign in a based integer (16#1#2)"},
+    {6303, "base of an integer outside 2 to 36",
+     "input: the base of a based integer outside 2 to 36 (1#1, 37#1)"},
+    {6304, "STATUS is not OLD, NEW, SCRATCH, REPLACE or UNKNOWN",
+     "open_unit: a STATUS= value that is no keyword of STATUS"},
+    {6305, "MODE is not READ, READWRITE or WRITE",
+     "open_unit: a MODE= value that is no keyword of MODE"},
+    {6306, "ACCESS is not SEQUENTIAL, DIRECT or APPEND",
+     "open_unit: an ACCESS= value that is no keyword of ACCESS"},
+    {6307, "BLANK is not NULL or ZERO",
+     "open_unit: a BLANK= value that is no keyword of BLANK"},
+    {6308, "FORM is not FORMATTED, UNFORMATTED or BINARY",
+     "open_unit: a FORM= value that is no keyword of FORM"},
+    {6309, "SHARE is not DENYNONE, COMPAT, DENYRD, DENYWR or DENYRW",
+     "open_unit: a SHARE= value that is no keyword of SHARE"},
+    {6311, "direct access needs a record length (RECL)",
+     "open_unit: ACCESS='DIRECT' without RECL="},
+    {6314, "unit number outside -32767 to 32767",
+     "a statement: a unit designator that is neither unit * of its direction nor -32767 to "
+     "32767"},
+    {6315, "record length (RECL) below 1",
+     "open_unit: RECL= below 1"},
+    {6316, "array is already allocated",
+     "allocate_integer_array on an array that is already allocated"},
+    {6404, "scratch file cannot be deleted: access denied",
+     "the end of the run: a STATUS='SCRATCH' file cannot be deleted for lack of "
+     "access"},
+    {6405, "unit is already at its end of file",
+     "a statement: a statement on a unit that an earlier statement left at its end of file"},
+    {6407, "typed line longer than 130 characters",
+     "input: a line typed at a terminal longer than 130 characters"},
+    {6412, "file cannot be opened: invalid name or arguments",
+     "open_unit: the file cannot be opened because its name or the arguments are invalid"},
+    {6413, "file is already connected to another unit",
+     "open_unit: the file is already connected to another unit"},
+    {6414, "file cannot be opened: access denied or file in use",
+     "open_unit: the file cannot be opened: access denied, or in use under a SHARE= that "
+     "excludes us"},
+    {6415, "file cannot be created: it exists already",
+     "open_unit: STATUS='NEW' (or 'SCRATCH') for a file that exists"},
+    {6416, "file not found",
+     "open_unit: STATUS='OLD' (or an input statement on an unconnected unit) for a file that "
+     "does not exist"},
+    {6417, "file cannot be opened: too many open files",
+     "open_unit: the process has too many open files"},
+    {6418, "no free unit: all 61 units are connected",
+     "open_unit: all 61 slots of the unit table are taken"},
+    {6421, "write refused: access denied or region locked",
+     "output, or an input statement or the end of the run writing out a file buffer: the "
+     "write is refused (access denied or a locked region)"},
+    {6422, "write failed: the disk is full",
+     "output, or an input statement or the end of the run writing out a file buffer: the disk "
+     "is full"},
+    {6423, "output record longer than 16777216 characters",
+     "output: one output record would grow beyond 16777216 characters"},
+    {6500, "read failed",
+     "input: reading the file or standard input fails"},
+    {6501, "end of file",
+     "input: the input ends before the statement's items are read (also an empty file, and a line "
+     "typed as Ctrl-Z then Enter)"},
+    {6502, "repeat count not positive, or an asterisk without a count",
+     "input: a repeat count of 0, or an asterisk without a count before it (0*5, *5)"},
+    {6503, "second repeat count before the repeated value",
+     "input: a second repeat count before the repeated value (2*3*4)"},
+    {6504, "quoted or parenthesized value given to a number",
+     "input: a quoted or parenthesized value given to an integer or real item"},
+    {6509, "format literal in an input statement",
+     "input: a format of an input statement reaches a literal"},
+    {6511, "value longer than 520 characters",
+     "input: one list-directed value longer than 520 characters"},
+    {6600, "array index outside its bounds",
+     "an index outside the bounds of an Array, Matrix or IntegerArray"},
+    {6701, "no unique name can be made for a scratch file",
+     "open_unit: no unused name can be made for a STATUS='SCRATCH' file"},
+    {6772, "storage cannot be obtained",
+     "allocate_integer_array: the storage cannot be obtained"},
+    {6793, "POSITION is not ASIS, REWIND or APPEND",
+     "open_unit: a POSITION= value that is no keyword of POSITION"},
+    {6794, "ACTION is not READ, WRITE or READWRITE",
+     "open_unit: an ACTION= value that is no keyword of ACTION"},
+    {6795, "DELIM given for an unformatted file",
+     "open_unit: DELIM= given for a file that is not formatted"},
+    {6796, "DELIM is not NONE, APOSTROPHE or QUOTE",
+     "open_unit: a DELIM= value that is no keyword of DELIM"},
+    {6797, "PAD given for an unformatted file",
+     "open_unit: PAD= given for a file that is not formatted"},
+    {6798, "PAD is not YES or NO",
+     "open_unit: a PAD= value that is no keyword of PAD"},
+    {6799, "CARRIAGECONTROL is not CLASSIC or LIST",
+     "open_unit: a CARRIAGECONTROL= value that is no keyword of CARRIAGECONTROL"},
+    {6800, "SIZE given with ADVANCE='YES'",
+     "input: SIZE= given to a statement with ADVANCE='YES'"},
+    {6971, "format: EN or ES with more fraction digits than width",
+     "a format reaches ENw.d or ESw.d with d greater than w"},
+    {6972, "format: EN or ES with no exponent digits",
+     "a format reaches ENw.dE0 or ESw.dE0"},
+    {6980, "format: a required number is missing",
+     "a format reaches a descriptor without a number it requires ((I), (F7.), (E9.2E))"},
+    {6981, "format does not begin with an opening parenthesis",
+     "a format that does not begin with an opening parenthesis (I3)"},
+    {6982, "format: sign and number not followed by P, or a position of 0",
+     "a format reaches a sign and number not followed by P, or T, TL or TR with 0"},
+    {6983, "format: repeat count before something that takes none",
+     "a format reaches a repeat count before a literal, T, S, a colon, $, a closing parenthesis "
+     "or a comma ((3'ab'))"},
+    {6984, "format: H or P without its number",
+     "a format reaches H or P without its number ((H))"},
+    {6986, "format: groups nested deeper than 16 levels",
+     "a format reaches a group nested 17 levels deep"},
+    {6987, "format: point missing after the width",
+     "a format reaches F, E, D, G, EN or ES without the point after its width ((F7))"},
+    {6988, "format ends too early",
+     "a format whose text ends before its closing parenthesis or inside a literal (('abc))"},
+    {6989, "format: character that cannot stand there",
+     "a format reaches a character that cannot stand where it is ((I3,K5), two commas in a row)"},
+    {6990, "format: minimum digits greater than the width",
+     "a format reaches Iw.m, Zw.m, Ow.m or Bw.m with m greater than w ((I3.4))"},
+    {6991, "format: number greater than 2147483647",
+     "a format reaches a number greater than 2147483647"},
+    {6999, "ADVANCE is not YES or NO",
+     "a statement: an ADVANCE= value other than YES or NO"},
 });
 
-constexpr std::array math_errors = std::to_array<ErrorMessage>({
-    {6101, "floating-point error: invalid"},
-    {6102, "floating-point error: denormal"},
-    {6103, "floating-point error: divide by zero"},
-    {6104, "floating-point error: overflow"},
-    {6105, "floating-point error: underflow"},
-    {6106, "floating-point error: inexact"},
-    {6108, "floating-point error: square root"},
-    {6110, "floating-point error: stack overflow"},
-    {6111, "floating-point error: stack underflow"},
+// The numbers shown with the letter M: floating-point traps and math-library errors.
+constexpr std::array math_errors = std::to_array<ErrorDescription>({
+    {6101, "floating-point error: invalid",
+     "an invalid operation traps (0.0/0.0, the square root of a negative number, a real to "
+     "integer conversion out of range)"},
+    {6102, "floating-point error: denormal",
+     "a denormal operand traps (not armed: never raised)"},
+    {6103, "floating-point error: divide by zero",
+     "a division of a non-zero value by zero traps"},
+    {6104, "floating-point error: overflow",
+     "an overflow traps, also where a result is stored into a 4-byte real"},
+    {6105, "floating-point error: underflow",
+     "an underflow traps (not armed: never raised)"},
+    {6106, "floating-point error: inexact",
+     "an inexact result traps (not armed: never raised)"},
+    {6108, "floating-point error: square root",
+     "the square root of a negative number traps as its own cause (not raised on this platform)"},
+    {6110, "floating-point error: stack overflow",
+     "the floating-point unit's operand stack overflows (not raised on this platform)"},
+    {6111, "floating-point error: stack underflow",
+     "the floating-point unit's operand stack underflows (not raised on this platform)"},
+    // The math-library errors: the report names the routine (** for real_power, mod and cos
+    // for the degree cosine) in place of ROUTINE.
+    {6201, "ROUTINE: DOMAIN error",
+     "real_power (**) or degree_cosine (mod, cos) signals a domain error"},
+    {6202, "ROUTINE: SING error",
+     "real_power (**) or degree_cosine (mod, cos) signals a singularity"},
+    {6203, "ROUTINE: OVERFLOW error",
+     "real_power (**) or degree_cosine (mod, cos) signals an overflow"},
 });
 
-template <size_t N>
-std::string_view find_message(const std::array<ErrorMessage, N>& table, int32_t number) {
+std::string_view find_message(std::span<const ErrorDescription> table, int32_t number) {
   auto found = std::lower_bound(table.begin(), table.end(), number,
-                                [](const ErrorMessage& m, int32_t n) { return m.number < n; });
-  return found != table.end() && found->number == number ? found->text : std::string_view{};
+                                [](const ErrorDescription& m, int32_t n) { return m.number < n; });
+  return found != table.end() && found->number == number ? found->message : std::string_view{};
 }
 
 }  // namespace
@@ -114,6 +214,11 @@ std::string_view find_message(const std::array<ErrorMessage, N>& table, int32_t 
 std::string_view error_message(int32_t number, bool math) {
   std::string_view text = math ? find_message(math_errors, number) : find_message(file_errors, number);
   return text.empty() ? std::string_view{"run-time error"} : text;
+}
+
+std::span<const ErrorDescription> error_table(bool math) {
+  if (math) return math_errors;
+  return file_errors;
 }
 
 std::string_view error_message(int32_t code) {

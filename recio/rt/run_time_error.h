@@ -2,6 +2,7 @@
 // The one way out of a program after a failure: the run-time error report.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace recio {
@@ -50,5 +51,15 @@ int format_report(char* out, int32_t number, ErrorLabel label, std::string_view 
 
 // The one-line message of a run-time error number; "M" numbers are looked up with math true.
 std::string_view error_message(int32_t number, bool math);
+
+// A row of the table of run-time errors.
+struct ErrorDescription {
+  int32_t number;
+  std::string_view message;  // the one-line message of the report
+  std::string_view when;     // when it is raised, for the error reference
+};
+
+// Every error number of the library, sorted: the "F" numbers, or with math true the "M" ones.
+std::span<const ErrorDescription> error_table(bool math);
 
 }  // namespace recio
