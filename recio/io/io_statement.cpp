@@ -1,5 +1,6 @@
 #include "recio/io/io_statement.h"
 
+#include "recio/io/carriage_control.h"
 #include "recio/io/record_reading.h"
 #include "recio/io/record_writing.h"
 
@@ -38,31 +39,11 @@ void IoStatement::skip_rest_of_record() {
   begin_reading();
 }
 
-namespace {
-
-// The bytes a control character puts in front of a file record.
-std::string_view file_control_sequence(char control) {
-  switch (control) {
-    case '0': return "\r\n";
-    case '1': return "\f\r \r";
-    default: return "";
-  }
-}
-
-}  // namespace
-
 void IoStatement::emit_chars(const char* text, int n) {
   if (control_character_due && (pending_blanks > 0 || n > 0)) {
     control_character_due = false;
-    char control = ' ';
-    if (pending_blanks > 0) {
-      --pending_blanks;
-    } else {
-      control = text[0];
-      ++text;
-      --n;
-    }
-    std::string_view before = file_control_sequence(control);
+    const std::string_view before =
+        file_control_sequence(take_file_control_character(pending_blanks, text, n));
     if (!record.write(0, before.data(), static_cast<int>(before.size()))) fail(6423);
   }
   if (!record.write(pending_blanks, text, n)) fail(6423);

@@ -2,31 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 #include <unistd.h>
 
 #include "recio/io/byte_copy.h"
+#include "recio/io/carriage_control.h"
 #include "recio/platform/system_calls.h"
 
 namespace recio {
-namespace {
-
-struct ControlSequence {
-  std::string_view line_open;
-  std::string_view line_closed;
-};
-
-// What a console record's first character writes before the rest of the record.
-ControlSequence control_sequence(char control) {
-  switch (control) {
-    case '+': return {"\r", "\r"};
-    case '0': return {"\r\n\r\n", "\r\n"};
-    case '1': return {"\r\n\f\r \r", "\r\n\f\r \r"};
-    default: return {"\r\n", ""};
-  }
-}
-
-}  // namespace
 
 void write_to_descriptor(Unit& unit, const char* bytes, int n, ErrorLabel label) {
   if (n <= 0) return;
@@ -49,15 +31,11 @@ void write_console_record(Unit& unit, const char* chars, int n, bool keep_open, 
     n = 1;
   }
   if (!unit.record_started) {
-    if (unit.carriage_control == CarriageControl::list) {
-      end_console_line(unit, label);
-    } else {
-      ControlSequence sequence = control_sequence(chars[0]);
-      std::string_view before = unit.line_open ? sequence.line_open : sequence.line_closed;
-      write_to_descriptor(unit, before.data(), static_cast<int>(before.size()), label);
-      ++chars;
-      --n;
-    }
+    const ConsolePrefix prefix =
+        console_record_prefix(unit.carriage_control, unit.line_open, chars[0]);
+    write_to_descriptor(unit, prefix.bytes.data(), static_cast<int>(prefix.bytes.size()), label);
+    chars += prefix.control_length;
+    n -= prefix.control_length;
   }
   // A long record reaches the console in parts of the console buffer's size.
   while (n > 0) {

@@ -6,6 +6,7 @@
 #include "recio/edit/list_output.h"
 #include "recio/edit/repeat_values.h"
 #include "recio/io/carried_blanks.h"
+#include "recio/io/carriage_control.h"
 #include "recio/io/io_statement.h"
 #include "recio/io/keyword.h"
 #include "recio/io/record_reading.h"
@@ -49,8 +50,7 @@ void finish_output(IoStatement& s) {
   for (OutputItem& item : s.items) {
     if (item.kind == ItemKind::character) item.text = s.text_pool.data() + item.value.integer;
   }
-  s.control_character_due = s.formatted && !unit.is_console() &&
-                            unit.carriage_control == CarriageControl::first_character;
+  s.control_character_due = takes_file_control_character(unit, s.formatted);
   // A list-directed layout sets its own opening blank over what was owed.
   s.pending_blanks = take_carried_blanks();
   if (s.formatted) {

@@ -5,6 +5,7 @@
 
 #include "temporary_directory.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,15 +29,18 @@ class FileUnit : public testing::InTemporaryDirectory {
     if (item != nullptr) put_integer(*item);
     ASSERT_EQ(end_statement(), 0);
   }
+
+  static int32_t open_classic(int32_t unit, const char* file) {
+    const OpenText none;
+    const OpenText classic{"CLASSIC", 7};
+    const OpenText name{file, static_cast<int32_t>(std::strlen(file))};
+    return open_unit(unit, name, none, none, none, nullptr, none, none, none, none, none, nullptr,
+                     classic, nullptr, none, none, none, 1);
+  }
 };
 
 TEST_F(FileUnit, classic_control_takes_the_first_character_of_a_formatted_statement) {
-  const OpenText none;
-  const OpenText name{"out.txt", 7};
-  const OpenText classic{"CLASSIC", 7};
-  ASSERT_EQ(open_unit(30, name, none, none, none, nullptr, none, none, none, none, none, nullptr,
-                      classic, nullptr, none, none, none, 1),
-            0);
+  ASSERT_EQ(open_classic(30, "out.txt"), 0);
   const int32_t five = 5;
   write_formatted(30, "('0abc')", nullptr);
   write_formatted(30, "('1def',/,'0ghi')", nullptr);  // only the statement's first character
@@ -44,6 +48,14 @@ TEST_F(FileUnit, classic_control_takes_the_first_character_of_a_formatted_statem
   write_formatted(30, "('+x')", nullptr);
   close_all_units();
   EXPECT_EQ(contents_of("out.txt"), "\r\nabc\r\n\f\r \rdef\r\n0ghi\r\n 5\r\nx\r\n");
+}
+
+TEST_F(FileUnit, classic_control_takes_an_owed_blank_before_the_first_character) {
+  ASSERT_EQ(open_classic(30, "out.txt"), 0);
+  write_formatted(30, "(1X,'0abc')", nullptr);  // the blank is the control: nothing before
+  write_formatted(30, "(2X,'def')", nullptr);   // one blank is left to the record
+  close_all_units();
+  EXPECT_EQ(contents_of("out.txt"), "0abc\r\n def\r\n");
 }
 
 TEST_F(FileUnit, list_control_writes_every_character) {
