@@ -158,7 +158,7 @@ TEST_F(OpenUnit, bad_specifier_values_are_refused_with_their_numbers) {
       {{.file = "a.dat", .action = "READX"}, 6794},
       {{.file = "a.dat", .delim = "COMMA"}, 6796},
       {{.file = "a.dat", .pad = "MAYBE"}, 6798},
-      {{.file = "a.dat", .carriagecontrol = "FORTRAN"}, 6799},
+      {{.file = "a.dat", .carriagecontrol = "PRINTER"}, 6799},
       {{.file = "a.dat", .mode = "APPEND"}, 6305},
       {{.file = "a.dat", .share = "DENYALL"}, 6309},
       // A keyword is matched whole, with trailing blanks only.
