@@ -20,7 +20,8 @@ struct SourceFailed {
 // A text handed to the scanner piece_size characters at a time; its end is end of file.
 class TextSource final : public CharacterSource {
  public:
-  TextSource(std::string text, size_t piece_size) : text_(std::move(text)), piece_size_(piece_size) {}
+  TextSource(std::string text, size_t piece_size)
+      : text_(std::move(text)), piece_size_(piece_size) {}
 
   void skip_rest_of_record() override {
     while (peek() != '\n') take();
@@ -116,9 +117,11 @@ TEST(ListScanner, quoted_and_parenthesized_values_keep_their_text) {
       std::vector<float> values;
       // A number takes only a plain value: the others are refused once they are complete.
       const int32_t expected = c.form == ValueForm::plain ? 6103 : 6504;
-      EXPECT_EQ(read_reals(source, state, values, 1), expected) << c.text << " in pieces of " << piece;
+      EXPECT_EQ(read_reals(source, state, values, 1), expected)
+          << c.text << " in pieces of " << piece;
       EXPECT_EQ(state.value_form, c.form) << c.text;
-      EXPECT_EQ(std::string(state.value_text, static_cast<size_t>(state.value_length)), c.value_text)
+      EXPECT_EQ(std::string(state.value_text, static_cast<size_t>(state.value_length)),
+                c.value_text)
           << c.text << " in pieces of " << piece;
       EXPECT_EQ(state.last_separator, c.separator) << c.text << " in pieces of " << piece;
     }
