@@ -2,10 +2,12 @@
 // The one statement in progress, and the record operations the editors use.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "recio/edit/character_source.h"
+#include "recio/edit/format_cache.h"
 #include "recio/edit/format_compile.h"
 #include "recio/edit/format_interpreter.h"
 #include "recio/edit/list_input_state.h"
@@ -26,7 +28,7 @@ struct IoStatement final : RecordSink, CharacterSource {
   Unit* unit = nullptr;
 
   bool formatted = false;
-  CompiledFormat format;
+  std::shared_ptr<const CompiledFormat> format;  // set when formatted
 
   bool advance = true;
   int32_t* size_target = nullptr;

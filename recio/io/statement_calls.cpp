@@ -54,7 +54,7 @@ void finish_output(IoStatement& s) {
   // A list-directed layout sets its own opening blank over what was owed.
   s.pending_blanks = take_carried_blanks();
   if (s.formatted) {
-    if (int32_t error = run_formatted_write(s.format, s.items.data(), s.items.size(), s); error != 0) {
+    if (int32_t error = run_formatted_write(*s.format, s.items.data(), s.items.size(), s); error != 0) {
       // What the statement placed before the error reaches its unit.
       if (s.record.length() > 0) s.end_record();
       s.fail(error);
@@ -76,7 +76,7 @@ void finish_output(IoStatement& s) {
 // statement.
 void interpret_input_format(IoStatement& s, bool for_item, int32_t error_without_descriptor) {
   if (!s.formatted) return;
-  const DescriptorStep step = next_data_descriptor(s.input_format, s.format, for_item, s);
+  const DescriptorStep step = next_data_descriptor(s.input_format, *s.format, for_item, s);
   if (step == DescriptorStep::failed) s.fail(s.input_format.error);
   if (for_item && step == DescriptorStep::no_descriptor) s.fail(error_without_descriptor);
 }
@@ -117,7 +117,7 @@ int32_t begin_statement(Direction direction, int32_t designator, const char* for
     }
     if (format != nullptr) {
       st.formatted = true;
-      compile_format(format, format_length, st.format);
+      st.format = compiled_format_of(format, format_length);
     }
   });
 }

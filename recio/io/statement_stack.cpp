@@ -35,6 +35,7 @@ IoStatement& push_statement() {
   IoStatement& s = *stack.pool[stack.depth++];
   s.unit = nullptr;
   s.formatted = false;
+  s.format.reset();
   s.advance = true;
   s.size_target = nullptr;
   s.error_return = s.end_return = s.record_return = false;
