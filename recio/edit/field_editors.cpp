@@ -448,6 +448,13 @@ constexpr std::array<uint64_t, 18> powers_of_ten_64 = [] {
 // The most decimals, and the most digits shown, of fields edited by scaling.
 constexpr int scaled_fraction_digits = 9;
 constexpr int scaled_shown_digits = significant_digits_float - 1;
+// The digits of a scaled field: eight of the value, zeros before them for the decimals.
+constexpr int scaled_digit_places = 16;
+static_assert(1 + 8 + 1 + 16 <= edit_buffer_size, "the whole copies of a scaled field stay in the buffer");
+
+// For s shown digits, 2^-band_shifts[s] >= 10^-(16 - s): floor((16 - s) * log2 10). The
+// band of undecided fractions is then at most twice as wide as it needs to be.
+constexpr std::array<int, scaled_shown_digits + 1> band_shifts = {53, 49, 46, 43, 39, 36, 33};
 
 // Fw.d without scale factor of a 4-byte real that shows every digit down to its d-th
 // decimal: s = p + d digits, at most 6, so at most 7 even after a carry. The value is
@@ -471,12 +478,16 @@ bool edit_fixed_by_scaling(float value, const RealEditing& how, FieldText& out) 
   const uint64_t fraction = scaled & (one - 1);
   // Below s = 0 the value is under a tenth of the last place: it rounds to zero, far from one half.
   if (s >= 0) {
-    const uint64_t band = one / powers_of_ten_64[static_cast<size_t>(16 - s)] + 2;
+    const uint64_t band = (one >> band_shifts[static_cast<size_t>(s)]) + 2;
     if (fraction < half && fraction + band >= half) return false;
   }
-  const uint64_t rounded = (scaled >> k) + (fraction >= half ? 1 : 0);
-  const uint64_t integer_part = rounded / powers_of_ten_64[static_cast<size_t>(d)];
-  const uint64_t decimals = rounded % powers_of_ten_64[static_cast<size_t>(d)];
+  const uint64_t rounded = (scaled >> k) + (fraction >= half ? 1 : 0);  // below 10^7
+  // The digits of `rounded` at the end of 16 places: the last d are the decimals, the ones
+  // before them the integer digits.
+  char digits[scaled_digit_places + 16];
+  std::memcpy(digits, "00000000000000000000000000000000", sizeof digits);
+  write_eight_digits(rounded, digits + scaled_digit_places - 8);
+  const int integer_digits = rounded == 0 ? 0 : std::max(decimal_digit_count(rounded) - d, 0);
 
   clear_field(out);
   char* next = out.chars;
@@ -486,13 +497,12 @@ bool edit_fixed_by_scaling(float value, const RealEditing& how, FieldText& out) 
   } else if (how.plus_sign) {
     *next++ = '+';
   }
-  if (integer_part > 0) {
-    next += write_integer_digits(integer_part, next);
-  } else if (d == 0) {
-    *next++ = '0';  // Fw.0 of a value that comes out as zero
-  }
+  // Whole 8- and 16-byte copies: the edit buffer has room past the field.
+  std::memcpy(next, digits + scaled_digit_places - d - integer_digits, 8);
+  next += integer_digits;
+  if (integer_digits == 0 && d == 0) *next++ = '0';  // Fw.0 of a value that comes out as zero
   *next++ = '.';
-  write_digits(decimals, d, next);
+  std::memcpy(next, digits + scaled_digit_places - d, 16);
   next += d;
   out.length = static_cast<int>(next - out.chars);
   return true;

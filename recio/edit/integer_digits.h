@@ -27,25 +27,63 @@ inline void write_eight_digits(uint64_t value, char* out) {
 
 // The number of decimal digits of value; 1 for 0.
 inline int decimal_digit_count(uint64_t value) {
-  int count = 1;
-  for (; value >= 10000; value /= 10000) count += 4;
-  if (value >= 1000) return count + 3;
-  if (value >= 100) return count + 2;
-  if (value >= 10) return count + 1;
-  return count;
+  static constexpr uint64_t powers[20] = {1ull,
+                                          10ull,
+                                          100ull,
+                                          1000ull,
+                                          10000ull,
+                                          100000ull,
+                                          1000000ull,
+                                          10000000ull,
+                                          100000000ull,
+                                          1000000000ull,
+                                          10000000000ull,
+                                          100000000000ull,
+                                          1000000000000ull,
+                                          10000000000000ull,
+                                          100000000000000ull,
+                                          1000000000000000ull,
+                                          10000000000000000ull,
+                                          100000000000000000ull,
+                                          1000000000000000000ull,
+                                          10000000000000000000ull};
+  // With L bits, floor(L * log10 2) + 1 digits, or one fewer below the power of ten there;
+  // value | 1 has the digits of value (a power of ten is even) and at least one bit.
+  const uint64_t odd = value | 1;
+  const int estimate = (64 - std::countl_zero(odd)) * 1233 >> 12;
+  return estimate + 1 - (odd < powers[estimate] ? 1 : 0);
+}
+
+// Copies n bytes, 0 <= n <= 8, without a call: two overlapping stores cover every count.
+inline void copy_up_to_eight(char* out, const char* from, int n) {
+  if (n >= 4) {
+    std::memcpy(out, from, 4);
+    std::memcpy(out + n - 4, from + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(out, from, 2);
+    std::memcpy(out + n - 2, from + n - 2, 2);
+  } else if (n == 1) {
+    out[0] = from[0];
+  }
 }
 
 // Writes the n lowest decimal digits of value into out[0, n), leading zeros first when
 // value has fewer; writes nothing for n <= 0.
 inline void write_digits(uint64_t value, int n, char* out) {
-  static constexpr char pairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
+  constexpr int word = 8;
+  if (n <= word) {
+    char text[word];
+    write_eight_digits(value % 100000000, text);
+    if (n > 0) copy_up_to_eight(out, text + word - n, n);
+    return;
+  }
+  // Eight at a time from the right, then the leading zeros.
   int i = n;
-  for (; i >= 2 && value != 0; i -= 2, value /= 100) std::memcpy(out + i - 2, pairs + 2 * (value % 100), 2);
-  if (i == 1) {
-    out[0] = static_cast<char>('0' + value % 10);
+  for (; i >= word && value != 0; i -= word, value /= 100000000) write_eight_digits(value % 100000000, out + i - word);
+  if (value != 0) {
+    char text[word];
+    write_eight_digits(value % 100000000, text);
+    copy_up_to_eight(out, text + word - i, i);
     return;
   }
   if (i > 0) std::memset(out, '0', static_cast<size_t>(i));
