@@ -69,9 +69,11 @@ void run_statements(benchmark::State& state, const char* format_text,
                     const std::vector<recio::OutputItem>& items) {
   recio::CompiledFormat format;
   recio::compile_format(format_text, -1, format);
+  recio::OutputItems chunked;
+  for (const recio::OutputItem& item : items) chunked.append(item);
   CountingSink sink;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(recio::run_formatted_write(format, items.data(), items.size(), sink));
+    benchmark::DoNotOptimize(recio::run_formatted_write(format, chunked, sink));
     sink.end_record();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(items.size()));

@@ -23,7 +23,7 @@ using recio_bench::ValueGenerator;
 constexpr int32_t output_unit = 20;
 constexpr int32_t input_unit = 10;
 constexpr char f7_5_format[] = "(F7.5)";
-constexpr char usage_arguments[] = "list-write|list-read|format-write N FILE";
+constexpr char usage_arguments[] = "list-write|list-read|format-write|one-statement-write N FILE";
 
 // The runtime keeps the process arguments to itself, so the driver reads its own from the
 // kernel: NUL-separated words, the program name first.
@@ -49,11 +49,12 @@ void connect(int32_t unit, const std::string& file_name) {
   recio::open_unit(unit, file_name.c_str(), static_cast<int32_t>(file_name.size()));
 }
 
-void write_list_values(long n, const std::string& file_name) {
+// items_per_statement list values in each statement.
+void write_list_values(long n, const std::string& file_name, long items_per_statement) {
   connect(output_unit, file_name);
   ValueGenerator values;
   for (long done = 0; done < n;) {
-    const long items = std::min(recio_bench::list_items_per_statement, n - done);
+    const long items = std::min(items_per_statement, n - done);
     recio::begin_write(output_unit, nullptr, 0, nullptr, 0, 0);
     for (long i = 0; i < items; ++i) recio::put_real(values.next_list_value());
     recio::end_statement();
@@ -102,7 +103,9 @@ int program_main() {
   if (n == 0 || file_name.empty()) recio_bench::exit_with_usage(program, usage_arguments);
 
   if (mode == "list-write") {
-    write_list_values(n, file_name);
+    write_list_values(n, file_name, recio_bench::list_items_per_statement);
+  } else if (mode == "one-statement-write") {
+    write_list_values(n, file_name, n);  // every value captured before the statement runs
   } else if (mode == "list-read") {
     read_list_values(n, file_name);
   } else if (mode == "format-write") {

@@ -264,11 +264,11 @@ void write_characters(const CurrentDescriptor& how, const OutputItem& item, int 
     emit_field(record, text.leading_blanks, text.chars, text.length);
     return;
   }
-  edit_character(item.text, item.text_length, how.w, how.has_w, text);
+  edit_character(item.value.text, item.text_length, how.w, how.has_w, text);
   if (text.overflow == FieldOverflow::too_long_for_buffer) {
     // The buffer holds only the first characters shown; they all stand in the item's text.
     const int32_t shown = how.has_w ? std::min(item.text_length, how.w) : item.text_length;
-    emit_field(record, text.leading_blanks, item.text, shown);
+    emit_field(record, text.leading_blanks, item.value.text, shown);
     return;
   }
   emit_field(record, text.leading_blanks, text.chars, text.length);
@@ -283,7 +283,7 @@ void write_bits(const CurrentDescriptor& how, const OutputItem& item, int part, 
                        : how.kind == FormatEntryKind::octal     ? BitBase::octal
                                                                 : BitBase::binary;
   if (item.kind == ItemKind::character) {
-    edit_bits(reinterpret_cast<const unsigned char*>(item.text), item.text_length, base, how.w, how.has_w,
+    edit_bits(reinterpret_cast<const unsigned char*>(item.value.text), item.text_length, base, how.w, how.has_w,
               how.d, text);
   } else {
     const ElementBytes bytes = bytes_of(item, part);
@@ -328,8 +328,7 @@ const FormatEntry* lone_descriptor(const CompiledFormat& format) {
 // run_formatted_write for a lone descriptor format. Its descriptor is the same for every
 // element and the record ends where its uses run out, so no entry is read per element;
 // the records are those that interpreting the entries makes.
-int write_under_lone_descriptor(const FormatEntry& only, const OutputItem* items, size_t count,
-                                RecordSink& record) {
+int write_under_lone_descriptor(const FormatEntry& only, const OutputItems& items, RecordSink& record) {
   FormatState state;
   state.descriptor = &only;
   state.descriptor_w = std::max(only.w, 0);
@@ -340,7 +339,7 @@ int write_under_lone_descriptor(const FormatEntry& only, const OutputItem* items
   const RealEditing editing = real_editing(descriptor_of(only, state.descriptor_w), state);
   int32_t uses = 0;
   FieldText text;
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = 0, count = items.size(); i < count; ++i) {
     const OutputItem& item = items[i];
     for (int part = 0; part < parts_of(item.kind); ++part) {
       if (uses == uses_per_record) {  // the end of format reverts to the descriptor
@@ -456,13 +455,13 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
   }
 }
 
-int run_formatted_write(const CompiledFormat& format, const OutputItem* items, size_t count, RecordSink& record) {
+int run_formatted_write(const CompiledFormat& format, const OutputItems& items, RecordSink& record) {
   if (const FormatEntry* only = lone_descriptor(format)) {
-    return write_under_lone_descriptor(*only, items, count, record);
+    return write_under_lone_descriptor(*only, items, record);
   }
   FormatState state;
   FieldText text;
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = 0, count = items.size(); i < count; ++i) {
     const OutputItem& item = items[i];
     for (int part = 0; part < parts_of(item.kind); ++part) {
       const DescriptorStep step = next_data_descriptor(state, format, true, record);

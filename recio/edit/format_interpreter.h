@@ -77,6 +77,6 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
 // Writes the items under the format into the record. Returns 0, or the run-time error
 // number that interpretation met; what came before it has taken effect on the record.
 // The caller raises the error and ends the last record.
-int run_formatted_write(const CompiledFormat& format, const OutputItem* items, size_t count, RecordSink& record);
+int run_formatted_write(const CompiledFormat& format, const OutputItems& items, RecordSink& record);
 
 }  // namespace recio

@@ -90,11 +90,11 @@ int complex_text(Real real_part, Real imaginary_part, char* out) {
 
 }  // namespace
 
-void run_list_layout(const OutputItem* items, size_t count, RecordSink& record) {
+void run_list_layout(const OutputItems& items, RecordSink& record) {
   ListLayout layout{record};
   record.pending_blanks = 1;
   char text[complex_text_capacity];
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = 0, count = items.size(); i < count; ++i) {
     const OutputItem& item = items[i];
     switch (item.kind) {
       case ItemKind::integer1:
@@ -120,7 +120,7 @@ void run_list_layout(const OutputItem* items, size_t count, RecordSink& record) 
         layout.numeric(text, complex_text(item.value.complex16[0], item.value.complex16[1], text), complex16_width);
         break;
       case ItemKind::character:
-        layout.text(item.text, item.text_length);
+        layout.text(item.value.text, item.text_length);
         break;
     }
   }

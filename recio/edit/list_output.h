@@ -10,6 +10,6 @@
 namespace recio {
 
 // Lays out the items of one statement; the caller ends the last record.
-void run_list_layout(const OutputItem* items, size_t count, RecordSink& record);
+void run_list_layout(const OutputItems& items, RecordSink& record);
 
 }  // namespace recio

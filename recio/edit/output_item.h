@@ -1,7 +1,10 @@
 #pragma once
 // One captured item of an output statement: its kind and its value, taken at the put call.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace recio {
 
@@ -20,18 +23,68 @@ enum class ItemKind : uint8_t {
   complex16 = 15,  // two 8-byte reals
 };
 
+// 16 bytes, so that a statement of many items holds little: values wider than 8 bytes
+// and texts live in the statement's pools.
 struct OutputItem {
   ItemKind kind = ItemKind::integer4;
+  int32_t text_length = 0;  // a character item's length
   union {
     int32_t integer;     // integer1, integer2, integer4 (widened with sign), logical kinds
     float real4;
     double real8;
     float complex8[2];   // real part, imaginary part
-    double complex16[2];
+    // complex16: the real and the imaginary part, one after the other in the statement's pool.
+    const double* complex16;
+    // A character item: its private copy in the statement's text pool.
+    const char* text;
   } value{};
-  // A character item: its private copy lives in the statement's text pool.
-  const char* text = nullptr;
-  int32_t text_length = 0;
+};
+static_assert(sizeof(OutputItem) == 16, "an item of a 4-byte value takes 16 bytes");
+
+// The captured items of a statement, in chunks of a fixed size: growing never moves or
+// copies what is held, so a statement of many items needs no second array beside the first.
+class OutputItems {
+ public:
+  static constexpr size_t chunk_items = 4096;  // 64 KiB
+
+  OutputItems() = default;
+  OutputItems(const OutputItems&) = delete;
+  OutputItems& operator=(const OutputItems&) = delete;
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const OutputItem& operator[](size_t i) const { return chunks_[i / chunk_items][i % chunk_items]; }
+  OutputItem& operator[](size_t i) { return chunks_[i / chunk_items][i % chunk_items]; }
+
+  // A default item at the end.
+  OutputItem& append() {
+    if (size_ == capacity_) add_chunk();
+    OutputItem& item = filling_[size_++ % chunk_items];
+    item = OutputItem{};
+    return item;
+  }
+  void append(const OutputItem& item) { append() = item; }
+
+  // Empties the sequence; the first chunk stays for the next statement, the others go.
+  void clear() {
+    if (chunks_.size() > 1) chunks_.resize(1);
+    size_ = 0;
+    capacity_ = chunks_.size() * chunk_items;
+    filling_ = chunks_.empty() ? nullptr : chunks_[0].get();
+  }
+
+ private:
+  void add_chunk() {
+    const size_t index = size_ / chunk_items;
+    if (index == chunks_.size()) chunks_.push_back(std::make_unique<OutputItem[]>(chunk_items));
+    filling_ = chunks_[index].get();
+    capacity_ = (index + 1) * chunk_items;
+  }
+
+  std::vector<std::unique_ptr<OutputItem[]>> chunks_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;           // the items the chunks up to the one being filled hold
+  OutputItem* filling_ = nullptr;  // the chunk that takes the next item
 };
 
 }  // namespace recio

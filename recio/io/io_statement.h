@@ -37,10 +37,11 @@ struct IoStatement final : RecordSink, CharacterSource {
   bool record_return = false;
   int32_t failed_code = 0;  // the code a statement with error return got back
 
-  // Output: the captured items; character items keep their offset into text_pool in
-  // value.integer until the statement runs.
-  std::vector<OutputItem> items;
+  // Output: the captured items. Character items keep their offset into text_pool, and
+  // complex16 items theirs into wide_pool, in value.integer until the statement runs.
+  OutputItems items;
   std::string text_pool;
+  std::vector<double> wide_pool;
 
   // Input. A formatted input statement interprets its format around the values (literals
   // are refused, a slash or a reversion goes on with the next record); the values themselves

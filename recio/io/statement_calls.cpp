@@ -46,21 +46,24 @@ void finish_output(IoStatement& s) {
   begin_statement_on_unit(s);
   Unit& unit = *s.unit;
   if (unit.is_sequential_file() && !unit.write_mode) enter_write_mode(unit);
-  // The text pool has stopped growing: character items can point into it now.
-  for (OutputItem& item : s.items) {
-    if (item.kind == ItemKind::character) item.text = s.text_pool.data() + item.value.integer;
+  // The pools have stopped growing: items can point into them now.
+  for (size_t i = 0; !(s.text_pool.empty() && s.wide_pool.empty()) && i < s.items.size(); ++i) {
+    OutputItem& item = s.items[i];
+    const size_t offset = static_cast<size_t>(item.value.integer);
+    if (item.kind == ItemKind::character) item.value.text = s.text_pool.data() + offset;
+    if (item.kind == ItemKind::complex16) item.value.complex16 = s.wide_pool.data() + offset;
   }
   s.control_character_due = takes_file_control_character(unit, s.formatted);
   // A list-directed layout sets its own opening blank over what was owed.
   s.pending_blanks = take_carried_blanks();
   if (s.formatted) {
-    if (int32_t error = run_formatted_write(*s.format, s.items.data(), s.items.size(), s); error != 0) {
+    if (int32_t error = run_formatted_write(*s.format, s.items, s); error != 0) {
       // What the statement placed before the error reaches its unit.
       if (s.record.length() > 0) s.end_record();
       s.fail(error);
     }
   } else {
-    run_list_layout(s.items.data(), s.items.size(), s);
+    run_list_layout(s.items, s);
   }
   // Only the statement's last record keeps its line open: the mark of the format, or a
   // non-advancing statement. Records ended before it by a slash or a reversion were ended
@@ -125,7 +128,7 @@ int32_t begin_statement(Direction direction, int32_t designator, const char* for
 template <typename Fill>
 int32_t capture_item(ItemKind kind, Fill fill) {
   return run_step([&](IoStatement& s) {
-    OutputItem& item = s.items.emplace_back();
+    OutputItem& item = s.items.append();
     item.kind = kind;
     fill(item);
   });
@@ -173,9 +176,11 @@ int32_t put_complex(float real_part, float imaginary_part) {
   });
 }
 int32_t put_double_complex(double real_part, double imaginary_part) {
+  IoStatement* s = current_statement();
   return capture_item(ItemKind::complex16, [&](OutputItem& item) {
-    item.value.complex16[0] = real_part;
-    item.value.complex16[1] = imaginary_part;
+    item.value.integer = static_cast<int32_t>(s->wide_pool.size());
+    s->wide_pool.push_back(real_part);
+    s->wide_pool.push_back(imaginary_part);
   });
 }
 int32_t put_text(const char* text, int32_t length) {

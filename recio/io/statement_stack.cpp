@@ -42,6 +42,7 @@ IoStatement& push_statement() {
   s.failed_code = 0;
   s.items.clear();
   s.text_pool.clear();
+  s.wide_pool.clear();
   s.started = false;
   s.record.clear();
   s.keep_open = false;

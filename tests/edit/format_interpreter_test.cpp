@@ -70,9 +70,16 @@ OutputItem logical(int32_t v, ItemKind kind = ItemKind::logical4) { return integ
 OutputItem text(const char* chars) {
   OutputItem item;
   item.kind = ItemKind::character;
-  item.text = chars;
+  item.value.text = chars;
   item.text_length = static_cast<int32_t>(std::char_traits<char>::length(chars));
   return item;
+}
+
+const OutputItems& chunked(const std::vector<OutputItem>& items) {
+  static OutputItems held;
+  held.clear();
+  for (const OutputItem& item : items) held.append(item);
+  return held;
 }
 
 using Records = std::vector<std::string>;
@@ -87,7 +94,7 @@ Written write(const char* format_text, const std::vector<OutputItem>& items, Mem
   CompiledFormat format;
   compile_format(format_text, -1, format);
   Written out;
-  out.error = run_formatted_write(format, items.data(), items.size(), sink);
+  out.error = run_formatted_write(format, chunked(items), sink);
   sink.end_record();
   out.records = sink.records;
   return out;
@@ -293,7 +300,7 @@ TEST(RunFormattedWrite, KeepOpenReachedAfterTheLastItemKeepsTheLineAndItsOwedBla
   CompiledFormat format;
   compile_format("(I3,2X,$)", -1, format);
   const OutputItem five = integer(5);
-  EXPECT_EQ(run_formatted_write(format, &five, 1, sink), 0);
+  EXPECT_EQ(run_formatted_write(format, chunked({five}), sink), 0);
   EXPECT_TRUE(sink.kept_open);
   EXPECT_EQ(sink.current, "  5");
   EXPECT_EQ(sink.pending_blanks, 2);
@@ -322,7 +329,7 @@ TEST(RunFormattedWrite, MarkerValuesAreReadWhenTheGroupIsReadAgain) {
   store_repeat_values(&three, 1);
   MemoryRecords sink;
   const std::vector<OutputItem> items = integers(1, 4);
-  EXPECT_EQ(run_formatted_write(format, items.data(), items.size(), sink), 0);
+  EXPECT_EQ(run_formatted_write(format, chunked(items), sink), 0);
   sink.end_record();
   EXPECT_EQ(sink.records, (Records{" 1 2 3", " 4"}));
 }

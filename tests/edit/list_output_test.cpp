@@ -47,9 +47,11 @@ class Items {
   std::vector<std::string> records() {
     size_t next_text = 0;
     for (OutputItem& item : items_)
-      if (item.kind == ItemKind::character) item.text = texts_[next_text++].data();
+      if (item.kind == ItemKind::character) item.value.text = texts_[next_text++].data();
     CapturedRecords sink;
-    run_list_layout(items_.data(), items_.size(), sink);
+    OutputItems items;
+    for (const OutputItem& item : items_) items.append(item);
+    run_list_layout(items, sink);
     sink.end_record();
     return sink.records;
   }
