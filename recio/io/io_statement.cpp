@@ -64,6 +64,9 @@ void IoStatement::end_record() {
 
 void IoStatement::write_record(bool keep_line_open) {
   Unit& u = *unit;
+  // Only a console line or a sequential file's record can stay open; a record of any other
+  // kind of unit ends as always.
+  keep_line_open = keep_line_open && (u.is_console() || u.is_sequential_file());
   if (u.is_console()) {
     write_console_record(u, record.data(), record.length(), keep_line_open, label);
   } else {

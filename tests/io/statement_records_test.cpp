@@ -18,6 +18,7 @@ namespace recio {
 namespace {
 
 constexpr int32_t file_unit = 30;
+constexpr int32_t direct_unit = 31;
 constexpr int32_t console = default_output_unit;
 
 using Item = std::variant<int32_t, std::string_view, float>;
@@ -34,6 +35,7 @@ struct Case {
   std::vector<Statement> statements;
   std::string file;     // bytes of the file connected to unit 30
   std::string console;  // bytes on standard output
+  std::string direct = {};  // bytes of the direct-access file of 3-character records on unit 31
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -49,8 +51,8 @@ void put(const Item& item) {
   }
 }
 
-// A file in a fresh directory, connected to unit 30, with every write captured per
-// descriptor behind the system-call seam.
+// Files in a fresh directory, connected to units 30 (sequential) and 31 (direct access),
+// with every write captured per descriptor behind the system-call seam.
 class StatementRecords : public testing::InTemporaryDirectory, public ::testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
@@ -58,6 +60,13 @@ class StatementRecords : public testing::InTemporaryDirectory, public ::testing:
     system.install();
     ASSERT_EQ(open_unit(file_unit, "out.txt", 7), 0);
     file_descriptor = find_unit_slot(file_unit)->unit.descriptor;
+    const OpenText none;
+    const int32_t record_length = 3;
+    ASSERT_EQ(open_unit(direct_unit, OpenText{"direct.txt", 10}, none, OpenText{"DIRECT", 6},
+                        OpenText{"FORMATTED", 9}, &record_length, none, none, none, none, none, nullptr,
+                        none, nullptr, none, none, none, 1),
+              0);
+    direct_descriptor = find_unit_slot(direct_unit)->unit.descriptor;
   }
   void run(const Statement& statement) {
     const int32_t advance_length = statement.advance != nullptr ? 2 : 0;
@@ -68,6 +77,7 @@ class StatementRecords : public testing::InTemporaryDirectory, public ::testing:
 
   testing::FakeSystem system;
   int file_descriptor = -1;
+  int direct_descriptor = -1;
 };
 
 TEST_P(StatementRecords, TheseBytes) {
@@ -76,6 +86,7 @@ TEST_P(StatementRecords, TheseBytes) {
   close_all_units();
   EXPECT_EQ(system.written[file_descriptor], c.file);
   EXPECT_EQ(system.written[1], c.console);
+  EXPECT_EQ(system.written[direct_descriptor], c.direct);
 }
 
 // $ or \ reached after the last item keeps the line of the statement's last record open:
@@ -92,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(KeepOpenMark, StatementRecords, ::testing::Values(
     Case{"console_mark_on_the_only_record",
          {{console, "(' n =',$)", {}}, {console, "(I2)", {4}}}, "", "n = 4\r\n"},
     Case{"file_non_advancing_with_a_slash",
-         {{file_unit, "(I3,/,I3)", {1, 2}, "NO"}, {file_unit, "(I3)", {3}}}, "  1\r\n  2  3\r\n", ""}));
+         {{file_unit, "(I3,/,I3)", {1, 2}, "NO"}, {file_unit, "(I3)", {3}}}, "  1\r\n  2  3\r\n", ""},
+    Case{"direct_access_record_ends_as_always",
+         {{direct_unit, "(I3,$)", {5}}, {direct_unit, "(I3)", {6}}}, "", "", "  5\r\n  6\r\n"}));
 
 // Blanks still owed when a statement ends with its line kept open are owed to the next
 // output statement, on whatever unit it writes; a list-directed statement drops them.
