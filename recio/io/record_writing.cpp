@@ -1,7 +1,11 @@
 #include "recio/io/record_writing.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "recio/io/byte_copy.h"
@@ -9,14 +13,41 @@
 #include "recio/platform/system_calls.h"
 
 namespace recio {
+namespace {
+
+struct WriteFailure {
+  int error;
+  int32_t number;
+  std::string_view message;
+};
+
+// A failed write by its cause: no room (6422), refused (6421); any other cause is 6424 with
+// the system's reason.
+constexpr std::array<WriteFailure, 6> write_failures{{
+    {ENOSPC, 6422, "write failed: the disk is full"},
+    {EDQUOT, 6422, "write failed: the disk quota is used up"},
+    {EFBIG, 6422, "write failed: the file has reached the size limit"},
+    {EACCES, 6421, "write refused: access denied or region locked"},
+    {EPERM, 6421, "write refused: access denied or region locked"},
+    {EBADF, 6421, "write refused: not open for writing"},
+}};
+
+[[noreturn]] void fail_write(const Unit& unit, int error, ErrorLabel label) {
+  for (const WriteFailure& failure : write_failures)
+    if (failure.error == error) raise_io_failure(failure.number, label, unit.name, failure.message);
+  const std::string reason = error != 0 ? std::strerror(error) : "no byte was taken";
+  raise_io_failure(6424, label, unit.name, "write failed: " + reason);
+}
+
+}  // namespace
 
 void write_to_descriptor(Unit& unit, const char* bytes, int n, ErrorLabel label) {
   if (n <= 0) return;
-  platform::WriteResult result = platform::write_all(unit.descriptor, bytes, static_cast<size_t>(n));
-  if (result == platform::WriteResult::written || result == platform::WriteResult::failed) return;
-  // The line end owed on a console that refuses bytes would only fail again at the end.
+  if (platform::write_all(unit.descriptor, bytes, static_cast<size_t>(n))) return;
+  const int error = errno;
+  // The line end owed on a console that failed would only fail again at the end.
   unit.line_open = false;
-  raise_io_failure(result == platform::WriteResult::disk_full ? 6422 : 6421, label, unit.name);
+  fail_write(unit, error, label);
 }
 
 void end_console_line(Unit& unit, ErrorLabel label) {
@@ -87,13 +118,32 @@ void write_file_record(Unit& unit, const char* chars, int n, bool keep_open, Err
   unit.record_started = keep_open;
 }
 
-void enter_write_mode(Unit& unit) {
+namespace {
+
+// Moves a file to the position where writing begins and cuts it there. A pipe, a FIFO or a
+// device has no position and cannot be cut: they just go on. A file that is not open for
+// writing cannot be cut either, and its first write is refused. Any other failure would put
+// the records in the wrong place or leave old contents after them.
+void cut_at(const Unit& unit, int64_t position, ErrorLabel label) {
+  auto& calls = platform::system_calls();
+  if (calls.seek(unit.descriptor, static_cast<off_t>(position), SEEK_SET) < 0 && errno != ESPIPE)
+    raise_io_failure(6425, label, unit.name, std::string("file position cannot be set: ") + std::strerror(errno));
+  int cut;
+  do {
+    cut = calls.truncate(unit.descriptor, static_cast<off_t>(position));
+  } while (cut != 0 && errno == EINTR);
+  if (cut != 0 && errno != EINVAL && errno != EBADF && errno != ESPIPE)
+    raise_io_failure(6425, label, unit.name, std::string("file cannot be cut at the write position: ") + std::strerror(errno));
+}
+
+}  // namespace
+
+void enter_write_mode(Unit& unit, ErrorLabel label) {
   if (unit.write_mode) return;
   // The next record begins where reading stopped; nothing after it survives.
   int taken = std::min(unit.buffer_position, unit.buffer_file_bytes);
   int64_t position = unit.file_position - unit.buffer_file_bytes + taken;
-  platform::system_calls().seek(unit.descriptor, static_cast<off_t>(position), SEEK_SET);
-  platform::system_calls().truncate(unit.descriptor, static_cast<off_t>(position));
+  cut_at(unit, position, label);
   unit.file_position = position;
   unit.buffer_position = 0;
   unit.buffer_end = 0;

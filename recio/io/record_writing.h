@@ -14,8 +14,9 @@ void write_console_record(Unit& unit, const char* chars, int n, bool keep_open, 
 // Appends a file record and, unless the line is kept open, its CR LF to the block buffer.
 void write_file_record(Unit& unit, const char* chars, int n, bool keep_open, ErrorLabel label);
 
-// Writes the bytes to the unit's descriptor, raising 6421 or 6422 on a refused or failed
-// write (with the label of the statement that writes).
+// Writes the bytes to the unit's descriptor. A failed write raises, with the label of the
+// statement that writes, 6422 when there is no room (disk full, quota, file size limit),
+// 6421 when it is refused, else 6424 with the system's reason.
 void write_to_descriptor(Unit& unit, const char* bytes, int n, ErrorLabel label);
 
 // Writes out the block buffer of a file unit in write mode.
@@ -25,7 +26,8 @@ void flush_file_buffer(Unit& unit, ErrorLabel label);
 void end_console_line(Unit& unit, ErrorLabel label);
 
 // Sequential file about to be written: cut at the current position, enter write mode.
-void enter_write_mode(Unit& unit);
+// Raises 6425 when the file cannot be positioned or cut there.
+void enter_write_mode(Unit& unit, ErrorLabel label = ErrorLabel::write);
 // Sequential file about to be read: buffer written out, write mode left.
 void leave_write_mode(Unit& unit, ErrorLabel label);
 

@@ -15,8 +15,22 @@ int lock_region(int descriptor, int command, struct flock* region) { return ::fc
 
 constexpr SystemCalls operating_system_calls{
     ::read, ::write, ::isatty, open_file, ::close, ::unlink, ::lseek, ::ftruncate,
-    status_of_file, status_of_descriptor, lock_region,
+    status_of_file, status_of_descriptor, lock_region, ::poll,
 };
+
+bool would_block(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
+// The call's result after retrying interruptions and waiting out a non-blocking descriptor
+// that is not ready; -1 with errno set for a real error.
+template <typename Call>
+ssize_t call_until_done(int descriptor, bool for_writing, Call call) {
+  for (;;) {
+    const ssize_t result = call();
+    if (result >= 0) return result;
+    if (errno == EINTR) continue;
+    if (!would_block(errno) || !wait_until_ready(descriptor, for_writing)) return -1;
+  }
+}
 
 SystemCalls current_calls = operating_system_calls;
 
@@ -26,20 +40,29 @@ SystemCalls& system_calls() { return current_calls; }
 
 void restore_system_calls() { current_calls = operating_system_calls; }
 
-WriteResult write_all(int descriptor, const char* bytes, size_t size) {
+bool wait_until_ready(int descriptor, bool for_writing) {
+  struct pollfd entry {};
+  entry.fd = descriptor;
+  entry.events = for_writing ? POLLOUT : POLLIN;
+  for (;;) {
+    const int ready = current_calls.poll(&entry, 1, -1);
+    if (ready > 0) return true;
+    if (ready < 0 && errno != EINTR && errno != EAGAIN) return false;
+  }
+}
+
+bool write_all(int descriptor, const char* bytes, size_t size) {
   while (size > 0) {
-    ssize_t written = current_calls.write(descriptor, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      if (errno == ENOSPC || errno == EDQUOT) return WriteResult::disk_full;
-      if (errno == EACCES || errno == EPERM || errno == EBADF) return WriteResult::refused;
-      return WriteResult::failed;
+    ssize_t written = call_until_done(descriptor, true, [&] { return current_calls.write(descriptor, bytes, size); });
+    if (written < 0) return false;
+    if (written == 0) {
+      errno = 0;
+      return false;
     }
-    if (written == 0) return WriteResult::failed;
     bytes += written;
     size -= static_cast<size_t>(written);
   }
-  return WriteResult::written;
+  return true;
 }
 
 ssize_t read_some_lines(int descriptor, char* buffer, size_t size, bool& input_ended) {
@@ -47,11 +70,8 @@ ssize_t read_some_lines(int descriptor, char* buffer, size_t size, bool& input_e
   input_ended = false;
   // A pipe may deliver a line in pieces: go on until the bytes end in a line end.
   while (filled < size && (filled == 0 || buffer[filled - 1] != '\n')) {
-    ssize_t got = current_calls.read(descriptor, buffer + filled, size - filled);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return filled > 0 ? static_cast<ssize_t>(filled) : -1;
-    }
+    ssize_t got = call_until_done(descriptor, false, [&] { return current_calls.read(descriptor, buffer + filled, size - filled); });
+    if (got < 0) return filled > 0 ? static_cast<ssize_t>(filled) : -1;
     if (got == 0) {
       input_ended = true;
       break;
@@ -62,10 +82,7 @@ ssize_t read_some_lines(int descriptor, char* buffer, size_t size, bool& input_e
 }
 
 ssize_t read_terminal_line(int descriptor, char* buffer, size_t size) {
-  ssize_t got;
-  do {
-    got = current_calls.read(descriptor, buffer, size);
-  } while (got < 0 && errno == EINTR);
+  ssize_t got = call_until_done(descriptor, false, [&] { return current_calls.read(descriptor, buffer, size); });
   if (got <= 0) return got;
   size_t count = static_cast<size_t>(got);
   if (buffer[count - 1] != '\n') return got;

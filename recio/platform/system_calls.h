@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -22,21 +23,25 @@ struct SystemCalls {
   int (*file_status)(const char* path, struct stat* status);        // stat
   int (*descriptor_status)(int descriptor, struct stat* status);    // fstat
   int (*lock)(int descriptor, int command, struct flock* region);   // fcntl on a lock
+  int (*poll)(struct pollfd* descriptors, nfds_t count, int timeout);
 };
 
 SystemCalls& system_calls();
 // Puts back the operating system's own calls.
 void restore_system_calls();
 
-enum class WriteResult : uint8_t { written, refused, disk_full, failed };
+// Writes every byte (a short write goes on with the rest, an interrupted call is retried, a
+// non-blocking descriptor that is full is waited for). Returns false when a real error
+// stopped it; errno then holds its cause (0 for a write that took no byte and gave none).
+bool write_all(int descriptor, const char* bytes, size_t size);
 
-// Writes every byte (a short write goes on with the rest, an interrupted call is retried);
-// only a real error stops it.
-WriteResult write_all(int descriptor, const char* bytes, size_t size);
+// Waits until the non-blocking descriptor can be read (or written); false when the wait
+// itself failed.
+bool wait_until_ready(int descriptor, bool for_writing);
 
 // Reads until size bytes have arrived, the bytes end in a line feed, or the input ends
-// (then input_ended is set); an interrupted call is retried. Returns the count, or -1 for a
-// failed read.
+// (then input_ended is set); an interrupted call is retried, a non-blocking descriptor with
+// nothing to read is waited for. Returns the count, or -1 for a failed read.
 ssize_t read_some_lines(int descriptor, char* buffer, size_t size, bool& input_ended);
 
 // One console line from a terminal: the terminal delivers its line end as LF; the line is
