@@ -20,6 +20,8 @@ namespace {
 constexpr int32_t file_unit = 30;
 constexpr int32_t direct_unit = 31;
 constexpr int32_t console = default_output_unit;
+// An input statement of one integer from the console, whose input is the line "1".
+constexpr int32_t console_input = default_input_unit;
 
 using Item = std::variant<int32_t, std::string_view, float>;
 
@@ -58,6 +60,7 @@ class StatementRecords : public testing::InTemporaryDirectory, public ::testing:
   void SetUp() override {
     InTemporaryDirectory::SetUp();
     system.install();
+    system.reads = {"1\n"};
     ASSERT_EQ(open_unit(file_unit, "out.txt", 7), 0);
     file_descriptor = find_unit_slot(file_unit)->unit.descriptor;
     const OpenText none;
@@ -69,6 +72,13 @@ class StatementRecords : public testing::InTemporaryDirectory, public ::testing:
     direct_descriptor = find_unit_slot(direct_unit)->unit.descriptor;
   }
   void run(const Statement& statement) {
+    if (statement.unit == console_input) {
+      int32_t value = 0;
+      ASSERT_EQ(begin_read(console_input, statement.format, -1, nullptr, 0, nullptr, 0), 0);
+      ASSERT_EQ(get_integer(&value), 0);
+      ASSERT_EQ(end_statement(), 0);
+      return;
+    }
     const int32_t advance_length = statement.advance != nullptr ? 2 : 0;
     ASSERT_EQ(begin_write(statement.unit, statement.format, -1, statement.advance, advance_length, 0), 0);
     for (const Item& item : statement.items) put(item);
@@ -117,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(OwedBlanks, StatementRecords, ::testing::Values(
          "5           6\r\n7\r\n", ""},
     Case{"from_the_console_into_a_file",
          {{console, "(I2,2X,$)", {5}}, {file_unit, "(I1)", {7}}}, "  7\r\n", "5\r\n"},
+    Case{"kept_through_an_input_statement",
+         {{file_unit, "(I1,2X,$)", {5}}, {console_input, nullptr, {}}, {file_unit, "(I1)", {7}}},
+         "5  7\r\n", ""},
     Case{"owed_only_by_the_last_statement",
          {{file_unit, "(I1,2X,$)", {5}}, {file_unit, "(I1)", {6}}, {file_unit, "(I1)", {7}}},
          "5  6\r\n7\r\n", ""},
