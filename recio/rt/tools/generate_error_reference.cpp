@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[2], std::ios::binary);
     const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (held == text) return 0;
-    std::fprintf(stderr, "%s does not match the table of errors: run scripts/generate-error-reference\n",
-                 argv[2]);
+    std::fprintf(stderr, "%s does not match the table of errors: ", argv[2]);
+    std::fprintf(stderr, "run scripts/generate-error-reference\n");
     return 1;
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
