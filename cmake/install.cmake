@@ -1,5 +1,6 @@
-# Install rules: the two libraries, the public headers, the CMake package (recio-config.cmake
-# with its version file and exported targets recio::recio and recio::entry) and the
+# Install rules: the two libraries, the public headers, the case runner, the CMake package
+# (recio-config.cmake with its version file and exported targets recio::recio, recio::entry
+# and recio::e2e, and the functions of cmake/package/) and the
 # pkg-config files recio.pc and recio-entry.pc.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -13,6 +14,11 @@ install(TARGETS recio recio_entry EXPORT recio-targets
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/recio/include/recio
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+# The case runner that recio_add_case_tests runs (recio::e2e), and how to write its cases.
+if(TARGET recio-e2e)
+  install(TARGETS recio-e2e EXPORT recio-targets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/case-files.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 install(EXPORT recio-targets NAMESPACE recio:: DESTINATION ${recio_package_dir})
 
 # Every file of cmake/package/ is shipped beside the config file, which includes it.

@@ -38,10 +38,6 @@
 
 namespace recio {
 
-// The one-line message of a run-time error number, from the table the error report uses;
-// math true for the M numbers of floating-point and math-library errors.
-std::string_view error_message(int32_t number, bool math);
-
 // Unit * of a statement: the default output unit for Write, the default input unit for Read.
 struct DefaultUnit {};
 inline constexpr DefaultUnit default_unit{};
@@ -64,10 +60,7 @@ struct Status {
   static const Status end_of_file;
 
   // The one-line message of the number, as the error report would show it; empty for ok.
-  std::string_view message() const {
-    if (number == 0) return {};
-    return error_message(number == -1 ? 6501 : number, false);
-  }
+  std::string_view message() const { return error_message(number); }
   friend constexpr bool operator==(Status, Status) = default;
 };
 inline constexpr Status Status::ok{0};

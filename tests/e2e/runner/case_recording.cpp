@@ -7,12 +7,21 @@
 namespace recio::e2e {
 namespace {
 
-// A data line may not begin like a comment or a directive.
+// A data line may not begin like a comment or a directive. Built piece by piece: GCC 12 at
+// -O3 warns falsely (-Wrestrict) about inserting into a string.
 std::string data_line(std::string_view bytes) {
-    std::string line = render_bytes(bytes);
-    if (line.starts_with("#")) line.insert(0, "\\");
-    else if (line.starts_with("===")) line.replace(0, 1, "\\x3D");
-    return line + "\n";
+    const std::string text = render_bytes(bytes);
+    std::string line;
+    std::size_t from = 0;
+    if (text.starts_with("#")) {
+        line += '\\';
+    } else if (text.starts_with("===")) {
+        line += "\\x3D";
+        from = 1;
+    }
+    line.append(text, from);
+    line += '\n';
+    return line;
 }
 
 void add_directive(std::string& out, std::string_view keyword, std::string_view argument) {
