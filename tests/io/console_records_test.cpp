@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fake_system.h"
 #include "recio/io/record_writing.h"
@@ -90,21 +91,39 @@ TEST_F(ConsoleRecords, kept_open_record_is_continued_by_the_next_record_whole) {
 // A device unit is a console unit of its own: its records and the line end that an input
 // statement writes go to the device, never to standard output, and it reads the device.
 TEST_F(ConsoleRecords, null_device_unit_keeps_its_bytes_off_the_console) {
-  system.reads = {"5\n"};
-  ASSERT_EQ(open_unit(7, "NUL", 3), 0);
-  const int device = find_unit_slot(7)->unit.descriptor;
-  ASSERT_GT(device, 2);
-  begin_write(7, nullptr, 0, nullptr, 0, 0);
-  put_text("x", 1);
-  end_statement();
-  int32_t value = 0;
-  EXPECT_EQ(begin_read(7, nullptr, 0, nullptr, 0, nullptr, read_end_return), 0);
-  EXPECT_EQ(get_integer(&value), -1);
-  EXPECT_EQ(end_statement(), -1);
-  close_all_units();
-  EXPECT_EQ(system.written[device], "x\r\n");
-  EXPECT_EQ(shown(), "");
-  EXPECT_EQ(system.reads.size(), 1u);  // the console's line was not read
+  const struct {
+    bool terminals;
+    std::vector<const char*> formats;  // one output statement each, before the input statement
+    const char* device_bytes;
+  } cases[] = {
+      {false, {nullptr}, "x\r\n"},
+      {true, {nullptr}, "x\r\n"},
+      {false, {nullptr, nullptr}, "x\r\nx\r\n"},
+      {true, {"('0ab')"}, "\r\nab\r\n"},
+      {false, {"('0ab',$)"}, "\r\nab\r\n"},  // kept open: the input statement writes no line end
+  };
+  for (const auto& c : cases) {
+    system.input_terminal = system.output_terminal = c.terminals;
+    system.install();
+    system.written.clear();
+    system.reads = {"5\n"};
+    ASSERT_EQ(open_unit(7, "NUL", 3), 0);
+    const int device = find_unit_slot(7)->unit.descriptor;
+    ASSERT_GT(device, 2);
+    for (const char* format : c.formats) {
+      begin_write(7, format, -1, nullptr, 0, 0);
+      if (format == nullptr) put_text("x", 1);
+      end_statement();
+    }
+    int32_t value = 0;
+    EXPECT_EQ(begin_read(7, nullptr, 0, nullptr, 0, nullptr, read_end_return), 0);
+    EXPECT_EQ(get_integer(&value), -1);
+    EXPECT_EQ(end_statement(), -1);
+    close_all_units();
+    EXPECT_EQ(system.written[device], c.device_bytes) << c.device_bytes;
+    EXPECT_EQ(shown(), "") << c.device_bytes;
+    EXPECT_EQ(system.reads.size(), 1u) << c.device_bytes;  // the console's line was not read
+  }
 }
 
 TEST_F(ConsoleRecords, long_record_reaches_the_console_whole) {
