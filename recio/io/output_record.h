@@ -1,9 +1,13 @@
 #pragma once
 // The record an output statement is building, and the longest record a unit takes.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "recio/io/byte_copy.h"
 
 namespace recio {
 
@@ -14,8 +18,21 @@ constexpr int64_t max_record_length = int64_t{1} << 24;
 // The current output record of a statement, built whole before its unit gets it.
 class OutputRecord {
  public:
-  // False when the record would grow beyond max_record_length; nothing is written then.
-  bool write(int pending_blanks, const char* text, int n);
+  // Writes the owed blanks, then n characters, at the write position. False when the record
+  // would grow beyond max_record_length; nothing is written then. Inline: every field and
+  // literal of every statement comes through here.
+  bool write(int pending_blanks, const char* text, int n) {
+    if (pending_blanks < 0) pending_blanks = 0;
+    const int64_t end = int64_t{position_} + pending_blanks + n;
+    if (end > max_record_length) return false;
+    if (static_cast<size_t>(end) > chars_.size()) grow(static_cast<size_t>(end));
+    char* at = chars_.data() + position_;
+    if (pending_blanks > 0) std::memset(at, ' ', static_cast<size_t>(pending_blanks));
+    copy_bytes(at + pending_blanks, text, n);
+    position_ += pending_blanks + n;
+    length_ = std::max(length_, position_);
+    return true;
+  }
   void clear() { position_ = length_ = 0; }
   int position() const { return position_; }
   int length() const { return length_; }
@@ -23,7 +40,8 @@ class OutputRecord {
   const char* data() const { return chars_.data(); }
 
  private:
-  void reserve(size_t size);
+  // Makes room for size characters at least.
+  void grow(size_t size);
   std::vector<char> chars_ = std::vector<char>(256);
   int position_ = 0;
   int length_ = 0;
