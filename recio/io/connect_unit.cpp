@@ -312,6 +312,30 @@ Unit connected_file(const OpenRequest& request) {
   return unit;
 }
 
+// A FIFO opened for reading and writing would be its own writer, and its input would never
+// end. Connected without ACTION, it is opened when the first statement on it says which way
+// it goes (see open_at_first_statement).
+bool waits_for_first_statement(const OpenRequest& request) {
+  return !request.action && !request.file_name.empty() &&
+         (request.status == OpenStatus::old_file || request.status == OpenStatus::unknown) &&
+         platform::names_fifo(request.file_name.c_str());
+}
+
+Unit waiting_fifo(const OpenRequest& request, const Target& target) {
+  Unit unit;
+  unit.name = request.file_name;
+  unit.kind = request.kind;
+  unit.opens_at_first_statement = true;
+  copy_settings(unit, request, CarriageControl::list);
+  if (target.identity) {
+    unit.has_file_identity = true;
+    unit.file_device = target.identity->device;
+    unit.file_index = target.identity->index;
+  }
+  give_unit_buffer(unit, request.buffer_size, -1, unit.name);
+  return unit;
+}
+
 Unit connected_device(const Device& device, UnitKind kind, const OpenRequest& request) {
   Unit unit;
   unit.name = std::string(device.name);
@@ -368,11 +392,25 @@ Unit& connect_unit(int32_t number, const OpenRequest& request) {
   UnitSlot* slot = free_unit_slot();
   if (slot == nullptr) fail(6418, name);
 
-  Unit unit = target.device != nullptr ? connected_device(*target.device, kind, request) : connected_file(request);
+  Unit unit = target.device != nullptr        ? connected_device(*target.device, kind, request)
+              : waits_for_first_statement(request) ? waiting_fifo(request, target)
+                                                   : connected_file(request);
   slot->number = static_cast<int16_t>(number);
   slot->unit = std::move(unit);
   slot->used = true;
   return slot->unit;
+}
+
+void open_at_first_statement(Unit& unit, bool for_input) {
+  if (!unit.opens_at_first_statement) return;
+  OpenedFile file;
+  file.name = unit.name;
+  const FileAccess access = for_input ? FileAccess::read : FileAccess::write;
+  // Opening a FIFO waits until the other end is opened too.
+  if (!try_open(file, OpenStatus::old_file, access, unit.share)) fail(open_failure_number(errno), unit.name);
+  unit.descriptor = file.descriptor;
+  unit.action = unit_action(access);
+  unit.opens_at_first_statement = false;
 }
 
 }  // namespace recio

@@ -34,4 +34,8 @@ struct OpenRequest {
 // with the OPEN label naming the file. Returns the unit as it stands in its slot.
 Unit& connect_unit(int32_t number, const OpenRequest& request);
 
+// Opens a FIFO that was connected without ACTION, for the direction of the first statement
+// on it: for reading or for writing, never both. Nothing for any other unit.
+void open_at_first_statement(Unit& unit, bool for_input);
+
 }  // namespace recio

@@ -1,5 +1,6 @@
 #include "recio/io/unit_selection.h"
 
+#include "recio/io/connect_unit.h"
 #include "recio/io/connection.h"
 #include "recio/io/unit_table.h"
 #include "recio/recio.h"
@@ -33,6 +34,7 @@ Unit& select_unit(IoStatement& s) {
 void begin_statement_on_unit(IoStatement& s) {
   Unit& unit = select_unit(s);
   s.unit = &unit;
+  open_at_first_statement(unit, s.direction == Direction::input);
   if (!is_file_kind_for_records(unit.kind)) s.fail(6200);
   // The end of file of the one console unit that both directions share on terminals is the
   // end of the typed input: output to the console goes on after it, as it does when the two

@@ -83,6 +83,11 @@ bool is_regular_file(int descriptor) {
   return system_calls().descriptor_status(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool names_fifo(const char* path) {
+  struct stat status {};
+  return system_calls().file_status(path, &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 bool is_null_device(const FileIdentity& identity) {
   static const std::optional<FileIdentity> null_device = identity_of_path("/dev/null");
   return null_device && *null_device == identity;

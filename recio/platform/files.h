@@ -34,6 +34,8 @@ std::optional<FileIdentity> identity_of_path(const char* path);
 std::optional<FileIdentity> identity_of_descriptor(int descriptor);
 // Whether the descriptor is an ordinary file (not a device, pipe or socket).
 bool is_regular_file(int descriptor);
+// Whether the path names a FIFO (after following links).
+bool names_fifo(const char* path);
 // The null device may be shared by any number of connections.
 bool is_null_device(const FileIdentity& identity);
 
