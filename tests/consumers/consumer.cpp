@@ -2,7 +2,9 @@
 // an integer list-directed, a record under a format, and a product whose rounding shows
 // whether the arithmetic contract came with the library target.
 
+// Both public headers, so that the consumers' strict warnings cover them.
 #include <recio/recio.h>
+#include <recio/statements.h>
 
 namespace {
 
