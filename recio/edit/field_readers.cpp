@@ -1,5 +1,6 @@
 #include "recio/edit/field_readers.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace recio {
@@ -231,15 +232,15 @@ LogicalConversion read_logical_field(const char* field, int length) {
   return LogicalConversion{error_invalid_logical, false};
 }
 
-void read_character_field(const char* field, int length, char* target, int32_t target_length) {
+void read_character_field(const char* field, int length, int32_t width, char* target, int32_t target_length) {
   if (target_length <= 0) return;
-  if (length < 0) length = 0;
-  if (length >= target_length) {
-    std::memcpy(target, field + (length - target_length), static_cast<size_t>(target_length));
-    return;
-  }
-  std::memcpy(target, field, static_cast<size_t>(length));
-  std::memset(target + length, ' ', static_cast<size_t>(target_length - length));
+  length = std::max(length, 0);
+  const int64_t field_width = std::max<int64_t>(width, length);
+  // The field's characters from `from` on go to the target, then blanks fill it.
+  const int64_t from = std::max<int64_t>(field_width - target_length, 0);
+  const int64_t copied = std::clamp<int64_t>(length - from, 0, target_length);
+  if (copied > 0) std::memcpy(target, field + from, static_cast<size_t>(copied));
+  std::memset(target + copied, ' ', static_cast<size_t>(target_length - copied));
 }
 
 int read_bits_field(const char* field, int length, BitDigits base, FieldBlanks blanks, unsigned char* bytes,

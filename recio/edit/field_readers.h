@@ -52,9 +52,10 @@ struct LogicalConversion {
 // either case; the characters after the letter are not looked at.
 LogicalConversion read_logical_field(const char* field, int length);
 
-// Aw into a target of target_length characters: the field's rightmost characters when it is
-// longer than the target, else the field followed by blanks.
-void read_character_field(const char* field, int length, char* target, int32_t target_length);
+// Aw into a target of target_length characters. The field is width characters: the length
+// given, then blanks (the positions of a short record). The target gets the field's rightmost
+// characters when the field is longer than the target, else the field followed by blanks.
+void read_character_field(const char* field, int length, int32_t width, char* target, int32_t target_length);
 
 enum class BitDigits : uint8_t { hexadecimal = 4, octal = 3, binary = 1 };  // Z, O, B: bits per digit
 

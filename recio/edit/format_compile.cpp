@@ -201,7 +201,11 @@ class FormatCompiler {
       case 'Z': return bits(entry, FormatEntryKind::hexadecimal);
       case 'O': return bits(entry, FormatEntryKind::octal);
       case 'B':
-        if (next_is('N') || next_is('Z')) return simple(entry, FormatEntryKind::blank_mode, false);
+        if (next_is('N')) return simple(entry, FormatEntryKind::blank_mode, false);
+        if (next_is('Z')) {
+          entry.w = blank_zero_mode;
+          return simple(entry, FormatEntryKind::blank_mode, false);
+        }
         return bits(entry, FormatEntryKind::base_two);
       case 'Q': entry.kind = FormatEntryKind::characters_remaining; note_data_descriptor(); return push(entry);
       case 'S':

@@ -63,6 +63,7 @@ constexpr uint8_t stretch_has_data = 64;    // end of format: the reverted stret
 //   literal        repeat = its length, w = offset of its characters in the pool
 //   end_of_format  w = index of the reversion point, -1 for none
 //   error          w = the run-time error number
+//   blank_mode     w = blank_zero_mode for BZ, 0 for BN
 struct FormatEntry {
   int32_t repeat = 0;  // repeat count; for P the scale factor
   int32_t w = 0;       // first operand: width, or n of nX, Tn, TLn, TRn
@@ -80,6 +81,7 @@ struct CompiledFormat {
 };
 
 constexpr int32_t no_reversion_point = -1;
+constexpr int32_t blank_zero_mode = 1;
 
 inline int32_t reversion_point(const FormatEntry& entry) { return entry.w; }
 inline int32_t error_number(const FormatEntry& entry) { return entry.w; }

@@ -443,7 +443,7 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
         break;
       case K::plus_sign_on: state.plus_sign = true; break;
       case K::plus_sign_off: state.plus_sign = false; break;
-      case K::blank_mode: break;
+      case K::blank_mode: state.blanks_are_zeros = entry.w == blank_zero_mode; break;
       case K::error: return fail(state, error_number(entry));
       default:  // a data edit descriptor
         ++state.effects;

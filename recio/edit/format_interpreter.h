@@ -54,6 +54,7 @@ struct FormatState {
   int32_t scale_factor = 0;
   bool plus_sign = false;
   bool keep_open = false;
+  bool blanks_are_zeros = false;  // input: BZ in force (the unit's BLANK= at the start)
   int error = 0;  // the run-time error number once a step has failed
   // Counts of what can make one pass of a group differ from the next: characters written,
   // records ended and descriptors handed out; and moves by T and TL.

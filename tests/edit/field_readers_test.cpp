@@ -232,17 +232,19 @@ TEST(LogicalField, optional_point_then_t_or_f) {
 TEST(CharacterField, rightmost_characters_or_padded_with_blanks) {
   struct Case {
     const char* field;
+    int32_t width;  // the field's characters, then blanks of a short record
     int32_t target_length;
     const char* stored;
   };
   const Case cases[] = {
-      {"ABC", 5, "ABC  "}, {"ABCDEFG", 5, "CDEFG"}, {"ABCDE", 5, "ABCDE"}, {"", 3, "   "},
+      {"ABC", 3, 5, "ABC  "},   {"ABCDEFG", 7, 5, "CDEFG"}, {"ABCDE", 5, 5, "ABCDE"}, {"", 0, 3, "   "},
+      {"AB", 4, 3, "B  "},      {"AB", 4, 6, "AB    "},   {"ABCDEF", 8, 4, "EF  "},  {"", 9, 2, "  "},
   };
   for (const Case& c : cases) {
     char target[8];
     std::memset(target, '#', sizeof target);
-    read_character_field(c.field, static_cast<int>(std::strlen(c.field)), target, c.target_length);
-    EXPECT_EQ(std::string(target, static_cast<size_t>(c.target_length)), c.stored) << c.field;
+    read_character_field(c.field, static_cast<int>(std::strlen(c.field)), c.width, target, c.target_length);
+    EXPECT_EQ(std::string(target, static_cast<size_t>(c.target_length)), c.stored) << c.field << ' ' << c.width;
     EXPECT_EQ(target[c.target_length], '#') << "written past the target for " << c.field;
   }
 }

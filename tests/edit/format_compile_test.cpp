@@ -38,7 +38,7 @@ std::string describe(const CompiledFormat& format, const FormatEntry& entry) {
     case K::keep_record_open: return "$";
     case K::plus_sign_on: return "SP";
     case K::plus_sign_off: return "S";
-    case K::blank_mode: return repeat + "BN";
+    case K::blank_mode: return repeat + (entry.w == blank_zero_mode ? "BZ" : "BN");
     case K::integer: return repeat + "I" + wd;
     case K::fixed: return repeat + "F" + wd;
     case K::exponent: return repeat + "E" + wde;
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(ProgramFormats, Compiles, ::testing::Values(
 INSTANTIATE_TEST_SUITE_P(Spelling, Compiles, ::testing::Values(
     Case{"( 1 0X , T R 5,\tI 1\t2 . 3 )", "X10 X5 I12.3 end@0"},
     Case{"  (3XI3)", "X3 I3.1 end@0"},
-    Case{"(2x,i3,f7.5,e n10.3,s p,t l2, s s, b z, 2bn)", "X2 I3.1 F7.5 EN10.3e2 SP TL2 S BN 2BN end@0"},
+    Case{"(2x,i3,f7.5,e n10.3,s p,t l2, s s, b z, 2bn)", "X2 I3.1 F7.5 EN10.3e2 SP TL2 S BZ 2BN end@0"},
     Case{"(X,2PF7.5,-3PE12.4,+1P)", "X1 2P F7.5 -3P E12.4e2 1P end@0"},
     Case{"(I3)trailing text )) is ignored", "I3.1 end@0"},
     Case{"(,I3,(,2/,),:,$,\\,)", "I3.1 ( 2/ ) : $ $ end@1"}));

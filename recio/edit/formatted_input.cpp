@@ -1,0 +1,237 @@
+#include "recio/edit/formatted_input.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "recio/edit/field_readers.h"
+
+namespace recio {
+namespace {
+
+constexpr int error_character_item = 6205;
+constexpr int error_real_item = 6206;
+constexpr int error_integer_item = 6207;
+constexpr int error_logical_item = 6208;
+constexpr int error_record_too_long = 6516;
+
+// The longest input record a formatted statement takes, as for output records.
+constexpr size_t max_input_record = size_t{1} << 24;
+
+enum class ItemClass : uint8_t { integer, logical, character, real };
+
+ItemClass class_of(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::integer1: case ItemKind::integer2: case ItemKind::integer4: return ItemClass::integer;
+    case ItemKind::logical1: case ItemKind::logical2: case ItemKind::logical4: return ItemClass::logical;
+    case ItemKind::character: return ItemClass::character;
+    default: return ItemClass::real;
+  }
+}
+
+int item_error(ItemClass item) {
+  constexpr int by_class[] = {error_integer_item, error_logical_item, error_character_item, error_real_item};
+  return by_class[static_cast<int>(item)];
+}
+
+bool is_real_kind(FormatEntryKind kind) { return kind >= FormatEntryKind::fixed && kind <= FormatEntryKind::scientific; }
+
+// G reads an integer as I, a logical as L, a character item as A; A, Z, O and B take every
+// item; Q only an integer.
+FormatEntryKind fitted_kind(FormatEntryKind kind, ItemClass item) {
+  if (kind != FormatEntryKind::general) return kind;
+  switch (item) {
+    case ItemClass::integer: return FormatEntryKind::integer;
+    case ItemClass::logical: return FormatEntryKind::logical;
+    case ItemClass::character: return FormatEntryKind::character;
+    case ItemClass::real: return kind;
+  }
+  return kind;
+}
+
+bool accepts(FormatEntryKind kind, ItemClass item) {
+  using K = FormatEntryKind;
+  if (kind == K::character || kind == K::hexadecimal || kind == K::octal || kind == K::base_two) return true;
+  switch (item) {
+    case ItemClass::integer: return kind == K::integer || kind == K::characters_remaining;
+    case ItemClass::logical: return kind == K::logical;
+    case ItemClass::character: return false;
+    case ItemClass::real: return is_real_kind(kind);
+  }
+  return false;
+}
+
+// The width of a field whose w was not written: the item's characters for A, the digits of
+// all its bits for Z, O and B.
+int32_t default_width(FormatEntryKind kind, int32_t bytes) {
+  const int64_t bits = int64_t{bytes} * 8;
+  int64_t width = bytes;
+  if (kind == FormatEntryKind::hexadecimal) width = (bits + 3) / 4;
+  if (kind == FormatEntryKind::octal) width = (bits + 2) / 3;
+  if (kind == FormatEntryKind::base_two) width = bits;
+  return static_cast<int32_t>(std::min<int64_t>(width, INT_MAX));
+}
+
+BitDigits bit_digits(FormatEntryKind kind) {
+  if (kind == FormatEntryKind::hexadecimal) return BitDigits::hexadecimal;
+  if (kind == FormatEntryKind::octal) return BitDigits::octal;
+  return BitDigits::binary;
+}
+
+struct Element {
+  ItemKind kind;
+  unsigned char* bytes;  // the element's storage
+  int32_t size;          // its bytes (characters of a character item)
+};
+
+Element element_of(const InputItem& item, int part) {
+  auto* base = static_cast<unsigned char*>(item.target);
+  if (item.kind == ItemKind::character) return Element{item.kind, base, std::max(item.length, 0)};
+  const int32_t size = part_bytes(item.kind);
+  return Element{item.kind, base + part * size, size};
+}
+
+int read_integer_element(const InputRecord::Field& field, const FormatState& state, const Element& element) {
+  const FieldBlanks blanks = state.blanks_are_zeros ? FieldBlanks::zeros : FieldBlanks::ignored;
+  const IntegerConversion got = read_integer_field(field.chars, field.length, blanks);
+  if (got.error != 0) return got.error;
+  if (!fits_integer_item(got.value, element.size)) return error_integer_too_large;
+  store_integer(element.bytes, element.size, got.value);
+  return 0;
+}
+
+int read_real_element(const InputRecord::Field& field, const FormatState& state, int32_t d, const Element& element) {
+  const FieldBlanks blanks = state.blanks_are_zeros ? FieldBlanks::zeros : FieldBlanks::ignored;
+  if (element.size == 8) {
+    const DoubleConversion got = read_double_field(field.chars, field.length, d, state.scale_factor, blanks);
+    if (got.error != 0) return got.error;
+    std::memcpy(element.bytes, &got.value, sizeof got.value);
+    return 0;
+  }
+  const RealConversion got = read_real_field(field.chars, field.length, d, state.scale_factor, blanks);
+  if (got.error != 0) return got.error;
+  std::memcpy(element.bytes, &got.value, sizeof got.value);
+  return 0;
+}
+
+// Reads one element under the current descriptor.
+int read_element(FormatState& state, InputRecord& record, const InputItem& item, int part) {
+  const FormatEntry& entry = *state.descriptor;
+  const ItemClass item_kind = class_of(item.kind);
+  const FormatEntryKind kind = fitted_kind(entry.kind, item_kind);
+  if (!accepts(kind, item_kind)) return item_error(item_kind);
+  const Element element = element_of(item, part);
+  if (kind == FormatEntryKind::characters_remaining) {
+    const int32_t left = record.characters_left();
+    if (!fits_integer_item(left, element.size)) return error_integer_too_large;
+    store_integer(element.bytes, element.size, left);
+    return 0;
+  }
+  const bool has_w = entry.has(entry_flag::has_w) || entry.kind == FormatEntryKind::general;
+  const int32_t w = has_w ? state.descriptor_w : default_width(kind, element.size);
+  const InputRecord::Field field = record.take_field(w);
+  const FieldBlanks blanks = state.blanks_are_zeros ? FieldBlanks::zeros : FieldBlanks::ignored;
+  switch (kind) {
+    case FormatEntryKind::integer: return read_integer_element(field, state, element);
+    case FormatEntryKind::logical: {
+      const LogicalConversion got = read_logical_field(field.chars, field.length);
+      if (got.error != 0) return got.error;
+      store_logical(element.bytes, element.size, got.value);
+      return 0;
+    }
+    case FormatEntryKind::character:
+      read_character_field(field.chars, field.length, w, reinterpret_cast<char*>(element.bytes), element.size);
+      return 0;
+    case FormatEntryKind::hexadecimal:
+    case FormatEntryKind::octal:
+    case FormatEntryKind::base_two:
+      return read_bits_field(field.chars, field.length, bit_digits(kind), blanks, element.bytes, element.size);
+    default: return read_real_element(field, state, entry.d, element);
+  }
+}
+
+}  // namespace
+
+void store_logical(void* target, int32_t bytes, bool value) { store_integer(target, bytes, value ? 1 : 0); }
+
+void store_integer(void* target, int32_t bytes, int32_t value) {
+  if (bytes == 1) {
+    const auto narrow = static_cast<int8_t>(value);
+    std::memcpy(target, &narrow, 1);
+  } else if (bytes == 2) {
+    const auto narrow = static_cast<int16_t>(value);
+    std::memcpy(target, &narrow, 2);
+  } else {
+    std::memcpy(target, &value, 4);
+  }
+}
+
+// ---- The record ----
+
+void InputRecord::start(CharacterSource& source, bool pad) {
+  source_ = &source;
+  pad_ = pad;
+  pending_blanks = 0;
+  fetch();
+}
+
+void InputRecord::fetch() {
+  chars_.clear();
+  position_ = 0;
+  pending_blanks = 0;
+  for (;;) {
+    source_->peek();
+    const char* start = source_->next();
+    const char* end = source_->end();
+    const char* stop = start;
+    while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
+    if (chars_.size() + static_cast<size_t>(stop - start) > max_input_record) source_->fail(error_record_too_long);
+    chars_.insert(chars_.end(), start, stop);
+    source_->take_to(stop);
+    if (stop < end) break;
+  }
+  source_->skip_rest_of_record();
+}
+
+void InputRecord::end_record() { fetch(); }
+
+void InputRecord::apply_owed_blanks() {
+  position_ = static_cast<int>(std::min<int64_t>(int64_t{position_} + std::max(pending_blanks, 0), INT_MAX));
+  pending_blanks = 0;
+}
+
+InputRecord::Field InputRecord::take_field(int32_t w) {
+  apply_owed_blanks();
+  const int64_t width = std::max(w, 0);
+  const int64_t size = static_cast<int64_t>(chars_.size());
+  if (!pad_ && position_ + width > size) source_->fail(error_short_record);
+  const int64_t held = std::clamp<int64_t>(size - position_, 0, width);
+  Field field{chars_.data() + std::min<int64_t>(position_, size), static_cast<int>(held)};
+  position_ = static_cast<int>(std::min<int64_t>(position_ + width, INT_MAX));
+  return field;
+}
+
+int32_t InputRecord::characters_left() {
+  apply_owed_blanks();
+  return static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(chars_.size()) - position_, 0));
+}
+
+// ---- The statement ----
+
+int read_formatted_item(FormatState& state, const CompiledFormat& format, InputRecord& record,
+                        const InputItem& item) {
+  for (int part = 0; part < item_parts(item.kind); ++part) {
+    const DescriptorStep step = next_data_descriptor(state, format, true, record);
+    if (step == DescriptorStep::failed) return state.error;
+    if (step == DescriptorStep::no_descriptor) return item_error(class_of(item.kind));
+    if (int error = read_element(state, record, item, part)) return error;
+  }
+  return 0;
+}
+
+int finish_formatted_read(FormatState& state, const CompiledFormat& format, InputRecord& record) {
+  if (next_data_descriptor(state, format, false, record) == DescriptorStep::failed) return state.error;
+  return 0;
+}
+
+}  // namespace recio
