@@ -206,6 +206,8 @@ void require_plain_number(CharacterSource& source, const ListInputState& state) 
 
 }  // namespace
 
+bool next_list_value(CharacterSource& source, ListInputState& state) { return next_value(source, state); }
+
 void start_list_input(ListInputState& state) {
   state.last_separator = ',';
   state.repeat_left = 0;

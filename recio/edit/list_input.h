@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "recio/edit/character_source.h"
+#include "recio/edit/input_item.h"
 #include "recio/edit/list_input_state.h"
 
 namespace recio {
@@ -16,5 +17,15 @@ void start_list_input(ListInputState& state);
 // after a slash, leaves it unchanged. A faulty value fails the source with its error.
 void read_list_integer(CharacterSource& source, ListInputState& state, int32_t* target);
 void read_list_real(CharacterSource& source, ListInputState& state, float* target);
+
+// The same for an item of any kind. A logical value is an optional point and T or F, the
+// rest of it not looked at; a character value is quoted, or the characters up to the next
+// separator, and fills the target from the left, padded with blanks or cut at its length; a
+// complex value is a parenthesized pair of reals.
+void read_list_item(CharacterSource& source, ListInputState& state, const InputItem& item);
+
+// Reads the next value into state.value_text (or takes the one a repeat count holds); false
+// for a null value and for an item after a slash.
+bool next_list_value(CharacterSource& source, ListInputState& state);
 
 }  // namespace recio

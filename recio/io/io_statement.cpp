@@ -1,5 +1,7 @@
 #include "recio/io/io_statement.h"
 
+#include <cstdint>
+
 #include "recio/io/carriage_control.h"
 #include "recio/io/record_reading.h"
 #include "recio/io/record_writing.h"
@@ -16,6 +18,12 @@ void IoStatement::fail(int32_t number) {
 }
 
 void IoStatement::begin_reading() {
+  if (internal.active) {
+    next_ = internal.window.data() + internal.window_position;
+    end_ = internal.window.data() + internal.window.size();
+    reading_ = true;
+    return;
+  }
   char* buffer = unit->buffer.get();
   next_ = buffer + unit->buffer_position;
   end_ = buffer + unit->buffer_end;
@@ -23,19 +31,35 @@ void IoStatement::begin_reading() {
 }
 
 void IoStatement::give_back_position() {
+  if (internal.active) {
+    internal.window_position = static_cast<int32_t>(next_ - internal.window.data());
+    reading_ = false;
+    return;
+  }
   unit->buffer_position = static_cast<int>(next_ - unit->buffer.get());
   reading_ = false;
 }
 
 void IoStatement::refill() {
   end_reading();
-  refill_buffer(*unit, ErrorLabel::read);
+  if (internal.active) {
+    // Past the last record is the end of the file; no end-of-file state stays behind.
+    if (!load_internal_record(internal)) fail(6501);
+  } else {
+    refill_buffer(*unit, ErrorLabel::read);
+  }
   begin_reading();
 }
 
 void IoStatement::skip_rest_of_record() {
   end_reading();
-  recio::skip_rest_of_record(*unit, ErrorLabel::read);
+  if (internal.active) {
+    const bool record_used_up = internal.window_position >= static_cast<int32_t>(internal.window.size());
+    if (record_used_up && !load_internal_record(internal)) fail(6501);
+    internal.window_position = static_cast<int32_t>(internal.window.size());
+  } else {
+    recio::skip_rest_of_record(*unit, ErrorLabel::read);
+  }
   begin_reading();
 }
 
@@ -50,24 +74,18 @@ void IoStatement::emit_chars(const char* text, int n) {
   pending_blanks = 0;
 }
 
-void IoStatement::end_record() {
-  if (direction == Direction::input) {
-    // A slash or a reversion of an input format: the rest of the record is skipped.
-    end_reading();
-    recio::skip_rest_of_record(*unit, ErrorLabel::read);
-    list_input.record_ended_in_value = true;
-    record.clear();
-    return;
-  }
-  write_record(false);
-}
+// Input formats end their records through the statement's InputRecord, never here.
+void IoStatement::end_record() { write_record(false); }
 
 void IoStatement::write_record(bool keep_line_open) {
   Unit& u = *unit;
   // Only a console line or a sequential file's record can stay open; a record of any other
   // kind of unit ends as always.
   keep_line_open = keep_line_open && (u.is_console() || u.is_sequential_file());
-  if (u.is_console()) {
+  if (internal.active) {
+    // No carriage control and no line end: the record's characters, padded to its length.
+    if (int32_t error = write_internal_record(internal, record.data(), record.length())) fail(error);
+  } else if (u.is_console()) {
     write_console_record(u, record.data(), record.length(), keep_line_open, label);
   } else {
     write_file_record(u, record.data(), record.length(), keep_line_open, label);

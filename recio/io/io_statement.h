@@ -10,9 +10,11 @@
 #include "recio/edit/format_cache.h"
 #include "recio/edit/format_compile.h"
 #include "recio/edit/format_interpreter.h"
+#include "recio/edit/formatted_input.h"
 #include "recio/edit/list_input_state.h"
 #include "recio/edit/output_item.h"
 #include "recio/edit/record_sink.h"
+#include "recio/io/internal_file.h"
 #include "recio/io/output_record.h"
 #include "recio/io/unit.h"
 #include "recio/io/io_failure.h"
@@ -43,12 +45,14 @@ struct IoStatement final : RecordSink, CharacterSource {
   std::string text_pool;
   std::vector<double> wide_pool;
 
-  // Input. A formatted input statement interprets its format around the values (literals
-  // are refused, a slash or a reversion goes on with the next record); the values themselves
-  // are read as list-directed values.
+  // Input: the list-directed scanner's state, or the format's and its current record.
   bool started = false;
   ListInputState list_input;
   FormatState input_format;
+  InputRecord input_record;
+
+  // A statement on an internal file instead of a unit.
+  InternalFile internal;
 
   OutputRecord record;
   // The statement's last record keeps its line open (a keep-open mark reached after the last

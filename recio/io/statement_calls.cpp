@@ -1,7 +1,10 @@
 // The calls a program makes for a data transfer statement: begin, one per item, end.
 #include "recio/recio.h"
 
+#include <algorithm>
+
 #include "recio/edit/format_interpreter.h"
+#include "recio/edit/formatted_input.h"
 #include "recio/edit/list_input.h"
 #include "recio/edit/list_output.h"
 #include "recio/edit/repeat_values.h"
@@ -40,6 +43,12 @@ void start_input(IoStatement& s) {
     leave_write_mode(unit, ErrorLabel::read);
   }
   start_list_input(s.list_input);
+  if (s.formatted) {
+    // An internal file is read as with BLANK='NULL' and PAD='YES'.
+    const bool internal = s.internal.active;
+    s.input_format.blanks_are_zeros = !internal && unit.blank == BlankMode::zero;
+    s.input_record.start(s.input_source(), internal || unit.pad == PadMode::yes);
+  }
 }
 
 void finish_output(IoStatement& s) {
@@ -53,9 +62,10 @@ void finish_output(IoStatement& s) {
     if (item.kind == ItemKind::character) item.value.text = s.text_pool.data() + offset;
     if (item.kind == ItemKind::complex16) item.value.complex16 = s.wide_pool.data() + offset;
   }
-  s.control_character_due = takes_file_control_character(unit, s.formatted);
-  // A list-directed layout sets its own opening blank over what was owed.
-  s.pending_blanks = take_carried_blanks();
+  s.control_character_due = !s.internal.active && takes_file_control_character(unit, s.formatted);
+  // A list-directed layout sets its own opening blank over what was owed. Blanks owed on a
+  // unit's line are not an internal file's.
+  s.pending_blanks = s.internal.active ? 0 : take_carried_blanks();
   if (s.formatted) {
     if (int32_t error = run_formatted_write(*s.format, s.items, s); error != 0) {
       // What the statement placed before the error reaches its unit.
@@ -69,28 +79,55 @@ void finish_output(IoStatement& s) {
   // non-advancing statement. Records ended before it by a slash or a reversion were ended
   // normally.
   s.keep_open = s.keep_open || !s.advance;
-  carry_blanks(s.keep_open ? s.pending_blanks : 0);
+  if (!s.internal.active) carry_blanks(s.keep_open ? s.pending_blanks : 0);
   s.pending_blanks = 0;
   s.write_record(s.keep_open);
 }
 
-// Interprets an input statement's format up to the next data edit descriptor (for_item) or
-// to its end; what it meets there (a literal, a fault, no descriptor for the item) fails the
-// statement.
-void interpret_input_format(IoStatement& s, bool for_item, int32_t error_without_descriptor) {
-  if (!s.formatted) return;
-  const DescriptorStep step = next_data_descriptor(s.input_format, *s.format, for_item, s);
-  if (step == DescriptorStep::failed) s.fail(s.input_format.error);
-  if (for_item && step == DescriptorStep::no_descriptor) s.fail(error_without_descriptor);
+// Reads one item of an input statement: under its format, or as a list-directed value.
+void read_item(IoStatement& s, const InputItem& item) {
+  if (!s.started) start_input(s);
+  if (!s.formatted) {
+    read_list_item(s.input_source(), s.list_input, item);
+    return;
+  }
+  if (int error = read_formatted_item(s.input_format, *s.format, s.input_record, item)) s.fail(error);
+}
+
+template <typename T>
+int32_t get_value(ItemKind kind, T* target) {
+  return run_step([&](IoStatement& s) { read_item(s, InputItem{kind, target, sizeof(T)}); });
 }
 
 void finish_input(IoStatement& s) {
   if (!s.started) start_input(s);
-  interpret_input_format(s, false, 0);
-  s.end_reading();
   Unit& unit = *s.unit;
-  if (s.advance && !s.list_input.record_ended_in_value) skip_rest_of_record(unit, ErrorLabel::read);
+  if (s.formatted) {
+    // Every record was taken whole when it was started.
+    if (int error = finish_formatted_read(s.input_format, *s.format, s.input_record)) s.fail(error);
+  } else if (s.advance && !s.list_input.record_ended_in_value) {
+    s.skip_rest_of_record();
+  }
+  s.end_reading();
   if (unit.is_console()) unit.line_open = false;
+}
+
+// Begins a statement on an internal file: a begin call with its own unit.
+int32_t begin_internal(Direction direction, char* buffer, int32_t record_length, int32_t record_count,
+                       const char* format, int32_t format_length, bool error_return, bool end_return) {
+  IoStatement& s = push_statement();
+  s.direction = direction;
+  s.label = direction == Direction::output ? ErrorLabel::write : ErrorLabel::read;
+  s.unit = &internal_file_unit();
+  s.error_return = error_return;
+  s.end_return = end_return;
+  return run_step([&](IoStatement& st) {
+    if (int32_t error = start_internal_file(st.internal, buffer, record_length, record_count)) st.fail(error);
+    if (format != nullptr) {
+      st.formatted = true;
+      st.format = compiled_format_of(format, format_length);
+    }
+  });
 }
 
 int32_t begin_statement(Direction direction, int32_t designator, const char* format,
@@ -194,20 +231,54 @@ int32_t put_text(const char* text, int32_t length) {
   });
 }
 
+int32_t begin_write_internal(char* buffer, int32_t record_length, int32_t record_count, const char* format,
+                             int32_t format_length, int32_t flags) {
+  return begin_internal(Direction::output, buffer, record_length, record_count, format, format_length,
+                        (flags & write_error_return) != 0, false);
+}
+
+int32_t begin_read_internal(const char* buffer, int32_t record_length, int32_t record_count, const char* format,
+                            int32_t format_length, int32_t flags) {
+  // Input only reads through the pointer.
+  return begin_internal(Direction::input, const_cast<char*>(buffer), record_length, record_count, format,
+                        format_length, (flags & read_error_return) != 0, (flags & read_end_return) != 0);
+}
+
 int32_t get_integer(int32_t* target) {
   return run_step([&](IoStatement& s) {
+    if (s.formatted) return read_item(s, InputItem{ItemKind::integer4, target, 4});
     if (!s.started) start_input(s);
-    interpret_input_format(s, true, 6207);
     read_list_integer(s.input_source(), s.list_input, target);
   });
 }
 
 int32_t get_real(float* target) {
   return run_step([&](IoStatement& s) {
+    if (s.formatted) return read_item(s, InputItem{ItemKind::real4, target, 4});
     if (!s.started) start_input(s);
-    interpret_input_format(s, true, 6206);
     read_list_real(s.input_source(), s.list_input, target);
   });
+}
+
+int32_t get_integer1(int8_t* target) { return get_value(ItemKind::integer1, target); }
+int32_t get_integer2(int16_t* target) { return get_value(ItemKind::integer2, target); }
+int32_t get_double(double* target) { return get_value(ItemKind::real8, target); }
+int32_t get_logical(int8_t* target) { return get_value(ItemKind::logical1, target); }
+int32_t get_logical(int16_t* target) { return get_value(ItemKind::logical2, target); }
+int32_t get_logical(int32_t* target) { return get_value(ItemKind::logical4, target); }
+
+int32_t get_text(char* target, int32_t length) {
+  return run_step([&](IoStatement& s) {
+    read_item(s, InputItem{ItemKind::character, target, target != nullptr ? std::max(length, 0) : 0});
+  });
+}
+
+int32_t get_complex(float* parts) {
+  return run_step([&](IoStatement& s) { read_item(s, InputItem{ItemKind::complex8, parts, 8}); });
+}
+
+int32_t get_double_complex(double* parts) {
+  return run_step([&](IoStatement& s) { read_item(s, InputItem{ItemKind::complex16, parts, 16}); });
 }
 
 int32_t set_repeat_values(const int32_t* values, int32_t count) {

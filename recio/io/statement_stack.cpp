@@ -44,6 +44,7 @@ IoStatement& push_statement() {
   s.text_pool.clear();
   s.wide_pool.clear();
   s.started = false;
+  s.internal.active = false;
   s.record.clear();
   s.keep_open = false;
   s.control_character_due = false;

@@ -32,6 +32,7 @@ Unit& select_unit(IoStatement& s) {
 }  // namespace
 
 void begin_statement_on_unit(IoStatement& s) {
+  if (s.internal.active) return;  // its unit is set at its begin call
   Unit& unit = select_unit(s);
   s.unit = &unit;
   open_at_first_statement(unit, s.direction == Direction::input);

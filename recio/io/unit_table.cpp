@@ -67,6 +67,8 @@ bool console_is_shared() { return units().console_shared; }
 
 Unit& console_output_unit() { return units().console_output; }
 
+Unit& internal_file_unit() { return units().internal_file; }
+
 // One unit serves both directions when both streams are terminals: it writes standard output
 // and reads standard input.
 Unit& console_input_unit() {

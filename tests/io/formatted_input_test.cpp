@@ -1,60 +1,267 @@
-// Input statements with a format: the format decides the records (a slash or a reversion
-// goes on with the next one) and refuses literals; the values are read as list-directed
-// values.
+// Input statements with a format: fields taken from fixed columns of each record, positions,
+// slash, colon, Q and reversion, PAD and BLANK of the unit, every item kind.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "fake_system.h"
 #include "recio/recio.h"
+#include "temporary_directory.h"
 
 namespace recio {
 namespace {
 
 using testing::FakeSystem;
 
+constexpr int32_t returns = read_end_return | read_error_return;
+
 class FormattedInput : public ::testing::Test {
  protected:
   void SetUp() override { system.install(); }
 
   int32_t read_integers(const char* format, int32_t* values, int n) {
-    int32_t status = begin_read(default_input_unit, format, -1, nullptr, 0, nullptr, read_end_return | read_error_return);
+    int32_t status = begin_read(default_input_unit, format, -1, nullptr, 0, nullptr, returns);
     for (int i = 0; i < n && status == 0; ++i) status = get_integer(&values[i]);
-    int32_t end = end_statement();
+    const int32_t end = end_statement();
     return status != 0 ? status : end;
   }
 
   FakeSystem system;
 };
 
-TEST_F(FormattedInput, reversion_reads_the_next_item_from_the_next_record) {
-  system.reads = {"1 2\n3 4\n5\n"};
-  int32_t values[2] = {};
-  EXPECT_EQ(read_integers("(I3)", values, 2), 0);
-  EXPECT_EQ(values[0], 1);
-  EXPECT_EQ(values[1], 3);
-  EXPECT_EQ(read_integers("(I3)", values, 1), 0);
-  EXPECT_EQ(values[0], 5);
+TEST_F(FormattedInput, fixed_columns_of_a_data_record) {
+  system.reads = {"   42    12.345  ABCDEFGH\n"};
+  int32_t count = 0;
+  float value = 0;
+  char name[8];
+  ASSERT_EQ(begin_read(default_input_unit, "(I5,F10.3,2X,A8)", -1, nullptr, 0, nullptr, returns), 0);
+  EXPECT_EQ(get_integer(&count), 0);
+  EXPECT_EQ(get_real(&value), 0);
+  EXPECT_EQ(get_text(name, 8), 0);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(count, 42);
+  EXPECT_EQ(value, 12.345f);
+  EXPECT_EQ(std::string(name, 8), "ABCDEFGH");
 }
 
-TEST_F(FormattedInput, slash_goes_on_with_the_next_record) {
-  system.reads = {"1 2\n3 4\n5\n"};
+TEST_F(FormattedInput, blanks_inside_a_field_are_not_separators) {
+  system.reads = {"1 2  3\n"};
   int32_t values[2] = {};
-  EXPECT_EQ(read_integers("(I3,/,I3)", values, 2), 0);
-  EXPECT_EQ(values[0], 1);
+  EXPECT_EQ(read_integers("(I3,I3)", values, 2), 0);
+  EXPECT_EQ(values[0], 12);
   EXPECT_EQ(values[1], 3);
-  // A slash after the last item still ends its record: the statement then ends the next.
-  EXPECT_EQ(read_integers("(I3)", values, 1), 0);
-  EXPECT_EQ(values[0], 5);
 }
 
-TEST_F(FormattedInput, literals_and_faults_are_refused) {
-  system.reads = {"1\n2\n3\n4\n5\n"};
+TEST_F(FormattedInput, reversion_and_slash_go_on_with_the_next_record) {
+  system.reads = {"  1  2\n  3\n  4\n  5\n  6\n"};
+  int32_t values[2] = {};
+  EXPECT_EQ(read_integers("(I3)", values, 2), 0);  // the 2 of the first record is not read
+  EXPECT_EQ(values[0], 1);
+  EXPECT_EQ(values[1], 3);
+  EXPECT_EQ(read_integers("(I3/I3)", values, 2), 0);
+  EXPECT_EQ(values[0], 4);
+  EXPECT_EQ(values[1], 5);
+  EXPECT_EQ(read_integers("(I3)", values, 1), 0);
+  EXPECT_EQ(values[0], 6);
+}
+
+TEST_F(FormattedInput, colon_ends_the_statement_before_a_slash) {
+  system.reads = {"  1\n  2\n  3\n  4\n"};
   int32_t value = 0;
-  EXPECT_EQ(read_integers("('x',I3)", &value, 1), 6509);
-  EXPECT_EQ(read_integers("(K,I3)", &value, 1), 6989);
-  EXPECT_EQ(read_integers("(I3,K)", &value, 1), 6989);     // met while the format is finished
-  EXPECT_EQ(read_integers("(I3,I3,K)", &value, 1), 0);     // the items ran out at the second I3
-  EXPECT_EQ(read_integers("()", &value, 1), 6207);    // no descriptor for the item
+  EXPECT_EQ(read_integers("(I3,:,/,I3)", &value, 1), 0);  // one record
+  EXPECT_EQ(read_integers("(I3)", &value, 1), 0);
+  EXPECT_EQ(value, 2);
+  EXPECT_EQ(read_integers("(I3,/,I3)", &value, 1), 0);  // the slash skips a record
+  EXPECT_EQ(value, 3);
+  EXPECT_EQ(read_integers("(I3)", &value, 1), -1);       // nothing left after record 4
+}
+
+TEST_F(FormattedInput, positions_move_within_the_record) {
+  struct Case {
+    const char* format;
+    int32_t expected[3];
+  };
+  // Columns of "0012345678": T5 is its fifth character, TL goes back, not before the start.
+  const Case cases[] = {
+      {"(T5,I2,TL4,I2,1X,I1)", {34, 12, 4}},
+      {"(I2,TL5,I2,TR3,I1)", {0, 0, 4}},
+      {"(3X,I2,T1,I3,X,I1)", {23, 1, 3}},
+      {"(T9,I4,T1,I1,TL1,I1)", {78, 0, 0}},  // a field past the record's end reads as blanks
+  };
+  for (const Case& c : cases) {
+    system.reads = {"0012345678\n"};
+    int32_t values[3] = {-1, -1, -1};
+    EXPECT_EQ(read_integers(c.format, values, 3), 0) << c.format;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(values[i], c.expected[i]) << c.format << " item " << i;
+  }
+}
+
+TEST_F(FormattedInput, q_gives_the_characters_left_in_the_record) {
+  system.reads = {"12345\n\n"};
+  int32_t values[2] = {};
+  EXPECT_EQ(read_integers("(I2,Q)", values, 2), 0);
+  EXPECT_EQ(values[0], 12);
+  EXPECT_EQ(values[1], 3);
+  EXPECT_EQ(read_integers("(Q)", values, 1), 0);
+  EXPECT_EQ(values[0], 0);
+}
+
+TEST_F(FormattedInput, a_short_record_reads_as_blanks_that_are_never_zeros) {
+  system.reads = {"12\n12   \n1.5\n"};
+  int32_t value = 0;
+  EXPECT_EQ(read_integers("(BZ,I5)", &value, 1), 0);
+  EXPECT_EQ(value, 12);
+  EXPECT_EQ(read_integers("(BZ,I5)", &value, 1), 0);  // blanks the record holds are zeros
+  EXPECT_EQ(value, 12000);
+  float real = 0;
+  ASSERT_EQ(begin_read(default_input_unit, "(F8.2)", -1, nullptr, 0, nullptr, returns), 0);
+  EXPECT_EQ(get_real(&real), 0);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(real, 1.5f);
+}
+
+TEST_F(FormattedInput, a_carriage_return_ends_the_record) {
+  system.reads = {"  7\r  8\n  9\r\n"};
+  int32_t values[2] = {};
+  EXPECT_EQ(read_integers("(I3,I3)", values, 2), 0);
+  EXPECT_EQ(values[0], 7);
+  EXPECT_EQ(values[1], 0);
+  EXPECT_EQ(read_integers("(I3)", values, 1), 0);
+  EXPECT_EQ(values[0], 9);
+}
+
+TEST_F(FormattedInput, every_item_kind) {
+  system.reads = {" .TABCDff00377 101 -1281234\n"
+                  "  1.5E+02 -2.5D-01  0.75\n"
+                  "  1.0 -2.0   3.5   4.5\n"};
+  int32_t logical = 0;
+  char text[4];
+  int32_t hexadecimal = 0, octal = 0;
+  int16_t binary = 0;
+  int8_t small = 0;
+  int16_t middle = 0;
+  double wide = 0, exponent = 0, general = 0;
+  float complex_parts[2] = {};
+  double wide_parts[2] = {};
+  ASSERT_EQ(begin_read(default_input_unit, "(L3,A4,Z4,O3,B4,I5,I4/E9.2,D9.2,G6.2/2F5.1,2F6.1)", -1, nullptr, 0,
+                       nullptr, returns),
+            0);
+  EXPECT_EQ(get_logical(&logical), 0);
+  EXPECT_EQ(get_text(text, 4), 0);
+  EXPECT_EQ(get_integer(&hexadecimal), 0);
+  EXPECT_EQ(get_integer(&octal), 0);
+  EXPECT_EQ(get_integer2(&binary), 0);
+  EXPECT_EQ(get_integer1(&small), 0);
+  EXPECT_EQ(get_integer2(&middle), 0);
+  EXPECT_EQ(get_double(&wide), 0);
+  EXPECT_EQ(get_double(&exponent), 0);
+  EXPECT_EQ(get_double(&general), 0);
+  EXPECT_EQ(get_complex(complex_parts), 0);
+  EXPECT_EQ(get_double_complex(wide_parts), 0);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(logical, 1);
+  EXPECT_EQ(std::string(text, 4), "ABCD");
+  EXPECT_EQ(hexadecimal, 0xFF00);
+  EXPECT_EQ(octal, 255);
+  EXPECT_EQ(binary, 5);
+  EXPECT_EQ(small, -128);
+  EXPECT_EQ(middle, 1234);
+  EXPECT_EQ(wide, 150.0);
+  EXPECT_EQ(exponent, -0.25);
+  EXPECT_EQ(general, 0.75);
+  EXPECT_EQ(complex_parts[0], 1.0f);
+  EXPECT_EQ(complex_parts[1], -2.0f);
+  EXPECT_EQ(wide_parts[0], 3.5);
+  EXPECT_EQ(wide_parts[1], 4.5);
+}
+
+TEST_F(FormattedInput, faults_of_fields_formats_and_items) {
+  struct Case {
+    const char* record;
+    const char* format;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"  1", "('x',I3)", 6509},   // a literal
+      {"  1", "(K,I3)", 6989},     // a fault before the item
+      {"  1", "(I3,K)", 6989},     // met while the format is finished
+      {"  1", "(I3,I3,K)", 0},     // the items ran out at the second I3
+      {"  1", "()", 6207},         // no descriptor for the item
+      {"  1", "(F3.0)", 6207},     // a real descriptor for an integer item
+      {"  1", "(L3)", 6207},
+      {"1.5", "(I3)", 6101},
+      {"1 -", "(I3)", 6101},
+      {"99999999999", "(I11)", 6100},
+      {"GG", "(Z2)", 6514},
+      {"1FFFFFFFF", "(Z9)", 6515},
+  };
+  for (const Case& c : cases) {
+    system.reads = {std::string(c.record) + "\n"};
+    int32_t value = 0;
+    EXPECT_EQ(read_integers(c.format, &value, 1), c.code) << c.format << " on " << c.record;
+  }
+  system.reads = {"  x\n  128\n"};
+  float real = 0;
+  ASSERT_EQ(begin_read(default_input_unit, "(I3)", -1, nullptr, 0, nullptr, returns), 0);
+  EXPECT_EQ(get_real(&real), 6206);
+  end_statement();
+  char text[2];
+  ASSERT_EQ(begin_read(default_input_unit, "(I3)", -1, nullptr, 0, nullptr, returns), 0);
+  EXPECT_EQ(get_text(text, 2), 6205);
+  end_statement();
+  system.reads = {"  x\n  128\n"};
+  int32_t logical = 0;
+  ASSERT_EQ(begin_read(default_input_unit, "(L3)", -1, nullptr, 0, nullptr, returns), 0);
+  EXPECT_EQ(get_logical(&logical), 6513);
+  end_statement();
+  int8_t small = 0;
+  ASSERT_EQ(begin_read(default_input_unit, "(I5)", -1, nullptr, 0, nullptr, returns), 0);
+  EXPECT_EQ(get_integer1(&small), 6100);
+  end_statement();
+}
+
+TEST_F(FormattedInput, a_faulty_field_is_reported_for_the_read_statement) {
+  system.reads = {"  x\n"};
+  EXPECT_EXIT(
+      {
+        int32_t value = 0;
+        begin_read(default_input_unit, "(I3)", -1, nullptr, 0, nullptr, 0);
+        get_integer(&value);
+      },
+      ::testing::ExitedWithCode(1), "\r\nrun-time error F6101: READ\\(CON\\)\r\n- invalid integer\r\n");
+}
+
+class FormattedFileInput : public testing::InTemporaryDirectory {
+ protected:
+  static OpenText text(const char* value) { return OpenText{value, static_cast<int32_t>(std::strlen(value))}; }
+
+  int32_t open_with(const char* blank, const char* pad) {
+    const OpenText none;
+    return open_unit(10, text("data.txt"), none, none, none, nullptr, text(blank), none, none, none, text(pad),
+                     nullptr, none, nullptr, none, none, none, read_error_return);
+  }
+
+  int32_t read_one(const char* format, int32_t& value) {
+    int32_t status = begin_read(10, format, -1, nullptr, 0, nullptr, returns);
+    if (status == 0) status = get_integer(&value);
+    const int32_t end = end_statement();
+    return status != 0 ? status : end;
+  }
+};
+
+TEST_F(FormattedFileInput, blank_and_pad_of_the_unit) {
+  testing::make_file("data.txt", "1 2\n1 2\n12\n12\n");
+  ASSERT_EQ(open_with("ZERO", "NO"), 0);
+  int32_t value = 0;
+  EXPECT_EQ(read_one("(I3)", value), 0);
+  EXPECT_EQ(value, 102);  // BLANK='ZERO'
+  EXPECT_EQ(read_one("(BN,I3)", value), 0);
+  EXPECT_EQ(value, 12);   // BN within the statement
+  EXPECT_EQ(read_one("(I2)", value), 0);
+  EXPECT_EQ(value, 12);
+  EXPECT_EQ(read_one("(I3)", value), 6512);  // PAD='NO': the record is too short
 }
 
 }  // namespace

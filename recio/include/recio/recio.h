@@ -60,6 +60,27 @@ int32_t put_double_complex(double real_part, double imaginary_part);
 
 int32_t get_integer(int32_t* target);
 int32_t get_real(float* target);
+int32_t get_integer1(int8_t* target);
+int32_t get_integer2(int16_t* target);
+int32_t get_double(double* target);
+// A logical of 1, 2 or 4 bytes; true is stored as 1, false as 0.
+int32_t get_logical(int8_t* target);
+int32_t get_logical(int16_t* target);
+int32_t get_logical(int32_t* target);
+// A character target of length characters, filled and padded with blanks.
+int32_t get_text(char* target, int32_t length);
+// Two reals: the real part, then the imaginary part.
+int32_t get_complex(float* parts);
+int32_t get_double_complex(double* parts);
+
+// Statements on an internal file: a buffer of record_count records of record_length
+// characters each, one after another (one character variable: one record). format as for
+// begin_write and begin_read; flags as theirs (write_error_return; read_end_return,
+// read_error_return). Nothing outside the buffer is read or written.
+int32_t begin_write_internal(char* buffer, int32_t record_length, int32_t record_count, const char* format,
+                             int32_t format_length, int32_t flags);
+int32_t begin_read_internal(const char* buffer, int32_t record_length, int32_t record_count,
+                            const char* format, int32_t format_length, int32_t flags);
 
 // Values of the variable repeat counts ('^') of a format, from position 0 on.
 int32_t set_repeat_values(const int32_t* values, int32_t count);

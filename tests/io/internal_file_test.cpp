@@ -1,0 +1,123 @@
+// Statements on internal files: character buffers in memory used as files of fixed-length
+// records, written under a format or list-directed and read back.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "fake_system.h"
+#include "recio/recio.h"
+
+namespace recio {
+namespace {
+
+using testing::FakeSystem;
+
+class InternalFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    system.install();
+    std::memset(buffer, '#', sizeof buffer);
+  }
+  std::string records(int n) const { return std::string(buffer, static_cast<size_t>(n)); }
+
+  FakeSystem system;
+  char buffer[32];  // the file and a guard after it
+};
+
+TEST_F(InternalFiles, output_fills_and_pads_each_record_with_no_carriage_control) {
+  ASSERT_EQ(begin_write_internal(buffer, 8, 3, "(I3,'x'/F6.2)", -1, 0), 0);
+  put_integer(42);
+  put_real(1.5f);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(records(24), " 42x      1.50  ########");
+  EXPECT_EQ(buffer[24], '#');
+  EXPECT_TRUE(system.written.empty());
+}
+
+TEST_F(InternalFiles, list_directed_output_keeps_its_opening_blank) {
+  ASSERT_EQ(begin_write_internal(buffer, 16, 1, nullptr, 0, 0), 0);
+  put_integer(7);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(records(16), "           7    ");
+}
+
+TEST_F(InternalFiles, output_errors_write_nothing_outside_the_buffer) {
+  ASSERT_EQ(begin_write_internal(buffer, 4, 2, "(I4)", -1, write_error_return), 0);
+  for (int32_t v : {1, 2, 3}) put_integer(v);
+  EXPECT_EQ(end_statement(), 6520);  // internal file overflow
+  EXPECT_EQ(records(9), "   1   2#");
+  ASSERT_EQ(begin_write_internal(buffer, 4, 2, "(I5)", -1, write_error_return), 0);
+  put_integer(1);
+  EXPECT_EQ(end_statement(), 6521);  // a record longer than the record length
+  EXPECT_EQ(begin_write_internal(buffer, 0, 2, "(I5)", -1, write_error_return), 6522);
+  end_statement();
+  EXPECT_EQ(records(9), "   1   2#");
+}
+
+TEST_F(InternalFiles, input_reads_the_records_in_order_then_meets_the_end) {
+  const char text[] = "  12 3.5       7";  // two records of 8 characters
+  int32_t values[2] = {};
+  float real = 0;
+  ASSERT_EQ(begin_read_internal(text, 8, 2, "(I4,F4.1/I8)", -1, 0), 0);
+  EXPECT_EQ(get_integer(&values[0]), 0);
+  EXPECT_EQ(get_real(&real), 0);
+  EXPECT_EQ(get_integer(&values[1]), 0);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(values[0], 12);
+  EXPECT_EQ(real, 3.5f);
+  EXPECT_EQ(values[1], 7);
+  ASSERT_EQ(begin_read_internal(text, 8, 2, nullptr, 0, 0), 0);
+  EXPECT_EQ(get_integer(&values[0]), 0);
+  EXPECT_EQ(get_real(&real), 0);
+  EXPECT_EQ(get_integer(&values[1]), 0);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(values[0], 12);
+  EXPECT_EQ(real, 3.5f);
+  EXPECT_EQ(values[1], 7);
+  ASSERT_EQ(begin_read_internal(text, 8, 2, nullptr, 0, read_end_return), 0);
+  EXPECT_EQ(get_integer(&values[0]), 0);
+  EXPECT_EQ(get_real(&real), 0);
+  EXPECT_EQ(get_integer(&values[1]), 0);
+  EXPECT_EQ(get_integer(&values[1]), -1);  // past the last record
+  EXPECT_EQ(end_statement(), -1);
+  EXPECT_EQ(values[1], 7);
+}
+
+TEST_F(InternalFiles, end_of_file_is_reported_naming_the_internal_unit) {
+  EXPECT_EXIT(
+      {
+        int32_t value = 0;
+        begin_read_internal("   ", 3, 1, "(I3/I3)", -1, 0);
+        get_integer(&value);
+        get_integer(&value);
+      },
+      ::testing::ExitedWithCode(1), "\r\nrun-time error F6501: READ\\(internal\\)\r\n- end of file\r\n");
+}
+
+TEST_F(InternalFiles, a_statement_on_a_unit_between_internal_ones_is_unaffected) {
+  system.reads = {"5\n"};
+  int32_t value = 0;
+  ASSERT_EQ(begin_read_internal("  9", 3, 1, "(I3)", -1, 0), 0);
+  EXPECT_EQ(get_integer(&value), 0);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(value, 9);
+  ASSERT_EQ(begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, 0), 0);
+  EXPECT_EQ(get_integer(&value), 0);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(value, 5);
+  // Written text read back as the same value.
+  char text[12];
+  ASSERT_EQ(begin_write_internal(text, 12, 1, "(E12.5)", -1, 0), 0);
+  put_real(-0.125f);
+  EXPECT_EQ(end_statement(), 0);
+  float real = 0;
+  ASSERT_EQ(begin_read_internal(text, 12, 1, "(E12.5)", -1, 0), 0);
+  EXPECT_EQ(get_real(&real), 0);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(real, -0.125f);
+}
+
+}  // namespace
+}  // namespace recio
