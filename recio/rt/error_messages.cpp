@@ -32,14 +32,17 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
     {6202, "device connected with an access or form it does not allow",
      "open_unit: a device name connected other than sequential formatted or sequential binary"},
     {6205, "format descriptor does not fit a character item",
-     "output: a character item meets a descriptor other than A or G, or no data descriptor at all"},
+     "output and input: a character item meets a descriptor other than A or G, or no data "
+     "descriptor at all"},
     {6206, "format descriptor does not fit a real item",
-     "output: a real or complex item meets a descriptor other than F, E, D, G, EN or ES, or no "
-     "data descriptor at all"},
+     "output and input: a real or complex item meets a descriptor other than F, E, D, G, EN, ES, "
+     "A, Z, O or B, or no data descriptor at all"},
     {6207, "format descriptor does not fit an integer item",
-     "output: an integer item meets a descriptor other than I or G, or no data descriptor at all"},
+     "output and input: an integer item meets a descriptor other than I, G, A, Z, O or B (or Q "
+     "on input), or no data descriptor at all"},
     {6208, "format descriptor does not fit a logical item",
-     "output: a logical item meets a descriptor other than L or G, or no data descriptor at all"},
+     "output and input: a logical item meets a descriptor other than L, G, A, Z, O or B, or no "
+     "data descriptor at all"},
     {6209, "unit reconnected to its own file with another kind of access or form",
      "open_unit: a unit connected again to its own file with another ACCESS or FORM"},
     {6211, "IOFOCUS is not available on this console",
