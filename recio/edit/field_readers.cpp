@@ -184,7 +184,9 @@ IntegerConversion read_integer_field(const char* field, int length, FieldBlanks 
     minus = field[pos] == '-';
     ++pos;
   }
+  // The whole field must be an integer (6101) before its size counts (6100).
   int64_t magnitude = 0;
+  bool too_large = false;
   for (; pos < length; ++pos) {
     char c = field[pos];
     if (c == ' ') {
@@ -192,10 +194,11 @@ IntegerConversion read_integer_field(const char* field, int length, FieldBlanks 
       c = '0';
     }
     if (!is_decimal_digit(c)) return integer_error(error_integer_invalid);
+    if (too_large) continue;
     magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > most_negative_magnitude) return integer_error(error_integer_too_large);
+    too_large = magnitude > most_negative_magnitude;
   }
-  if (!minus && magnitude == most_negative_magnitude) return integer_error(error_integer_too_large);
+  if (too_large || (!minus && magnitude == most_negative_magnitude)) return integer_error(error_integer_too_large);
   return IntegerConversion{0, static_cast<int32_t>(minus ? -magnitude : magnitude)};
 }
 

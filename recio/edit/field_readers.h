@@ -33,7 +33,8 @@ constexpr int error_bits_too_large = 6515;
 enum class FieldBlanks : uint8_t { ignored, zeros };  // BN, BZ
 
 // Iw (also G of an integer item): an optional sign and decimal digits. Errors 6100 (beyond
-// the 4-byte range) and 6101 (any other character). The field's m is not used on input.
+// the 4-byte range) and 6101 (any other character, which counts first). The field's m is not
+// used on input.
 IntegerConversion read_integer_field(const char* field, int length, FieldBlanks blanks);
 
 // The range of an integer item of 1, 2 or 4 bytes.

@@ -53,6 +53,7 @@ TEST(IntegerField, blanks_signs_and_range) {
       {"- 2147483648", BZ, 0, INT32_MIN},
       {"-2147483649", BN, 6100, 0},
       {"99999999999999999999", BN, 6100, 0},
+      {"99999999999999999999x", BN, 6101, 0},  // not an integer before too large
   };
   for (const IntegerCase& c : cases) {
     IntegerConversion got = read_integer_field(c.field, static_cast<int>(std::strlen(c.field)), c.blanks);
