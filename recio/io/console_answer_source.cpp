@@ -8,12 +8,10 @@
 namespace recio {
 namespace {
 
-constexpr int standard_input = 0;
-
-// One byte of standard input: 1, 0 at the end of the input, -1 for a failed read.
-int read_input_byte(char& c) {
+// One byte from the descriptor: 1, 0 at the end of the input, -1 for a failed read.
+int read_input_byte(int descriptor, char& c) {
   for (;;) {
-    ssize_t got = platform::system_calls().read(standard_input, &c, 1);
+    ssize_t got = platform::system_calls().read(descriptor, &c, 1);
     if (got >= 0 || errno != EINTR) return static_cast<int>(got);
   }
 }
@@ -43,7 +41,7 @@ void ConsoleAnswerSource::refill() {
   if (end_ != window_start_) at_line_start_ = end_[-1] == '\n';
   give_back_position();
   in_unit_buffer_ = false;
-  const int got = read_input_byte(byte_);
+  const int got = read_input_byte(console_.input_descriptor(), byte_);
   if (got < 0) fail(6500);
   if (got == 0) {
     if (at_line_start_) fail(6501);

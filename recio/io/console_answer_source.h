@@ -1,7 +1,7 @@
 #pragma once
 // The console input as a prompt outside a statement reads its answer: first what the console
 // input unit has read ahead and not used (redirected input is read in blocks), then byte by
-// byte from descriptor 0, so that nothing after the answer's line is taken from the console
+// byte from standard input, so that nothing after the answer's line is taken from the console
 // input unit's later records.
 
 #include <cstdint>
