@@ -383,7 +383,9 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
       case K::literal:
         if (record.is_input()) return fail(state, error_literal_in_input);
         emit_field(record, 0, literal_chars(format, entry), literal_length(entry));
-        ++state.effects;
+        // An empty literal writes nothing of its own (owed blanks it writes move the
+        // position, which the pass compares): a pass of empty literals is a pass of nothing.
+        if (literal_length(entry) > 0) ++state.effects;
         break;
       case K::scale_factor: state.scale_factor = looked_up_repeat(entry); break;
       case K::group_start:

@@ -362,7 +362,11 @@ INSTANTIATE_TEST_SUITE_P(PassesWithoutOutput, Writes, ::testing::Values(
     Case{"a_skip_taken_back_each_pass", "(5(1X,TL1),'a')", 0, {}, {"a"}},
     Case{"nested_passes_of_nothing_end", "(2147483647(2147483647(1X)))", 0, {}, {""}},
     Case{"passes_of_settings_only_end", "(2147483647(SP,S,BN,$,()))", 0, {}, {""}},
-    Case{"passes_then_an_item", "(2147483647(2147483647(TR1,TL1)),I2)", 0, {integer(5)}, {" 5"}}));
+    Case{"passes_then_an_item", "(2147483647(2147483647(TR1,TL1)),I2)", 0, {integer(5)}, {" 5"}},
+    // Regression: an empty literal counted as output, and these ran for years.
+    Case{"passes_of_empty_literals_end", "(2147483647(2147483647('')))", 0, {}, {""}},
+    Case{"passes_of_empty_hollerith_literals_end", "(2147483647(2147483647(0H,\"\")))", 0, {}, {""}},
+    Case{"empty_literal_writes_the_blanks_owed_before_it", "(2X,'',TL1,'a')", 0, {}, {" a"}}));
 
 }  // namespace
 }  // namespace recio
