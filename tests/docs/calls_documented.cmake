@@ -1,0 +1,22 @@
+# Every function the public header recio/recio.h declares is named in docs/calls.md.
+#   cmake -DHEADER=recio/include/recio/recio.h -DDOC=docs/calls.md -P calls_documented.cmake
+file(READ ${HEADER} header)
+file(READ ${DOC} doc)
+string(REGEX MATCHALL "\n(inline |\\[\\[noreturn\\]\\] )?(int32_t|double|void|std::string_view) [a-z_0-9]+\\("
+       declarations "${header}")
+set(missing "")
+foreach(declaration ${declarations})
+  string(REGEX REPLACE ".* ([a-z_0-9]+)\\($" "\\1" name "${declaration}")
+  string(FIND "${doc}" "${name}(" found)
+  if(found EQUAL -1)
+    list(APPEND missing ${name})
+  endif()
+endforeach()
+list(LENGTH declarations count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no declarations found in ${HEADER}")
+endif()
+if(missing)
+  list(REMOVE_DUPLICATES missing)
+  message(FATAL_ERROR "${DOC} does not describe: ${missing}")
+endif()
