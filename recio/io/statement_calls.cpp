@@ -94,9 +94,18 @@ void read_item(IoStatement& s, const InputItem& item) {
   if (int error = read_formatted_item(s.input_format, *s.format, s.input_record, item)) s.fail(error);
 }
 
+// The step of an item call, refused in a statement of the other direction.
+template <typename Step>
+int32_t run_item(Direction direction, Step step) {
+  return run_step([&](IoStatement& s) {
+    if (s.direction != direction) raise_io_failure(direction == Direction::input ? 6604 : 6605, ErrorLabel::generic);
+    step(s);
+  });
+}
+
 template <typename T>
 int32_t get_value(ItemKind kind, T* target) {
-  return run_step([&](IoStatement& s) { read_item(s, InputItem{kind, target, sizeof(T)}); });
+  return run_item(Direction::input, [&](IoStatement& s) { read_item(s, InputItem{kind, target, sizeof(T)}); });
 }
 
 void finish_input(IoStatement& s) {
@@ -164,7 +173,7 @@ int32_t begin_statement(Direction direction, int32_t designator, const char* for
 
 template <typename Fill>
 int32_t capture_item(ItemKind kind, Fill fill) {
-  return run_step([&](IoStatement& s) {
+  return run_item(Direction::output, [&](IoStatement& s) {
     OutputItem& item = s.items.append();
     item.kind = kind;
     fill(item);
@@ -173,7 +182,13 @@ int32_t capture_item(ItemKind kind, Fill fill) {
 
 }  // namespace
 
-bool end_of_run(bool) { return close_all_units(); }
+bool end_of_run(bool main_returned) {
+  // Its items would be lost without a word.
+  const bool statement_left = main_returned && current_statement() != nullptr;
+  if (statement_left) write_run_time_error_report(6603, ErrorLabel::generic);
+  const bool closed = close_all_units();
+  return closed && !statement_left;
+}
 
 int32_t begin_write(int32_t unit, const char* format, int32_t format_length, const char* advance,
                     int32_t advance_length, int32_t flags) {
@@ -245,7 +260,7 @@ int32_t begin_read_internal(const char* buffer, int32_t record_length, int32_t r
 }
 
 int32_t get_integer(int32_t* target) {
-  return run_step([&](IoStatement& s) {
+  return run_item(Direction::input, [&](IoStatement& s) {
     if (s.formatted) return read_item(s, InputItem{ItemKind::integer4, target, 4});
     if (!s.started) start_input(s);
     read_list_integer(s.input_source(), s.list_input, target);
@@ -253,7 +268,7 @@ int32_t get_integer(int32_t* target) {
 }
 
 int32_t get_real(float* target) {
-  return run_step([&](IoStatement& s) {
+  return run_item(Direction::input, [&](IoStatement& s) {
     if (s.formatted) return read_item(s, InputItem{ItemKind::real4, target, 4});
     if (!s.started) start_input(s);
     read_list_real(s.input_source(), s.list_input, target);
@@ -268,17 +283,17 @@ int32_t get_logical(int16_t* target) { return get_value(ItemKind::logical2, targ
 int32_t get_logical(int32_t* target) { return get_value(ItemKind::logical4, target); }
 
 int32_t get_text(char* target, int32_t length) {
-  return run_step([&](IoStatement& s) {
+  return run_item(Direction::input, [&](IoStatement& s) {
     read_item(s, InputItem{ItemKind::character, target, target != nullptr ? std::max(length, 0) : 0});
   });
 }
 
 int32_t get_complex(float* parts) {
-  return run_step([&](IoStatement& s) { read_item(s, InputItem{ItemKind::complex8, parts, 8}); });
+  return run_item(Direction::input, [&](IoStatement& s) { read_item(s, InputItem{ItemKind::complex8, parts, 8}); });
 }
 
 int32_t get_double_complex(double* parts) {
-  return run_step([&](IoStatement& s) { read_item(s, InputItem{ItemKind::complex16, parts, 16}); });
+  return run_item(Direction::input, [&](IoStatement& s) { read_item(s, InputItem{ItemKind::complex16, parts, 16}); });
 }
 
 int32_t set_repeat_values(const int32_t* values, int32_t count) {
@@ -288,7 +303,7 @@ int32_t set_repeat_values(const int32_t* values, int32_t count) {
 
 int32_t end_statement() {
   IoStatement* s = current_statement();
-  if (s == nullptr) return 0;
+  if (s == nullptr) raise_run_time_error(6602, ErrorLabel::generic);
   int32_t code = run_step([&](IoStatement& st) {
     if (st.direction == Direction::output) {
       finish_output(st);

@@ -28,7 +28,8 @@ int32_t code_for_failure(const IoStatement& s, const IoFailure& failure);
 template <typename Step>
 int32_t run_step(Step step) {
   IoStatement* s = current_statement();
-  if (s == nullptr) return 0;
+  // A call of a statement that was never begun has no statement to hand a failure to.
+  if (s == nullptr) raise_run_time_error(6601, ErrorLabel::generic);
   if (s->failed_code != 0) return s->failed_code;
   try {
     step(*s);

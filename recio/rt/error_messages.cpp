@@ -160,6 +160,18 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
      "negative record count"},
     {6600, "array index outside its bounds",
      "an index outside the bounds of an Array, Matrix or IntegerArray"},
+    {6601, "data item with no statement begun",
+     "a put_* or get_* call with no statement begun (before any begin call, or after the "
+     "statement's end_statement)"},
+    {6602, "end of statement with no statement begun",
+     "end_statement with no statement begun, or a second end_statement for one statement"},
+    {6603, "program ended with a statement begun and not ended",
+     "the end of the run: the main routine returned between a begin call and its "
+     "end_statement (the statement's items are not written)"},
+    {6604, "input item in an output statement",
+     "a get_* call in a statement begun with begin_write"},
+    {6605, "output item in an input statement",
+     "a put_* call in a statement begun with begin_read"},
     {6701, "no unique name can be made for a scratch file",
      "open_unit: no unused name can be made for a STATUS='SCRATCH' file"},
     {6772, "storage cannot be obtained",

@@ -1,5 +1,6 @@
 #include "recio/rt/termination.h"
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace recio {
@@ -13,6 +14,9 @@ ProcessExit process_exit_hook = nullptr;
   // An error raised while the end-of-run work runs has been reported: the run failed.
   if (termination_flag) leave_process(1);
   termination_flag = true;
+  // What the program wrote through the C library's streams is not lost by leaving the
+  // process without the C library's own exit.
+  std::fflush(nullptr);
   if (end_of_run_work != nullptr && !end_of_run_work(main_returned)) status = 1;
   leave_process(status);
 }
