@@ -219,5 +219,23 @@ TEST_F(RecordReading, line_end_after_a_prompt_and_the_end_of_input_goes_to_stand
   EXPECT_EQ(system.written.count(0), 0u);
 }
 
+// A statement run between two value calls of an input statement (from a function called
+// for an item) reads on from where the outer one stopped, and the outer one from where the
+// inner one left the unit.
+TEST_F(RecordReading, statement_between_the_values_of_another_reads_on_from_its_position) {
+  start(false);
+  system.reads = {"1 2\n3 4\n"};
+  int32_t outer[2] = {};
+  int32_t inner = 0;
+  ASSERT_EQ(begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, end_and_errors), 0);
+  ASSERT_EQ(get_integer(&outer[0]), 0);
+  EXPECT_EQ(read_integers(&inner, 1), 0);
+  ASSERT_EQ(get_integer(&outer[1]), 0);
+  ASSERT_EQ(end_statement(), 0);
+  EXPECT_EQ(outer[0], 1);
+  EXPECT_EQ(inner, 2);  // the rest of the first line went with the inner statement
+  EXPECT_EQ(outer[1], 3);
+}
+
 }  // namespace
 }  // namespace recio
