@@ -5,6 +5,8 @@
 //   recio-bench list-write N FILE    N list values, 50 items per statement, to unit 20
 //   recio-bench list-read N FILE     N reals in one statement from unit 10; prints N and the sum
 //   recio-bench format-write N FILE  N format values under (F7.5), 30 items per statement
+//   recio-bench format-read N FILE   N reals of a list-write file under (4F16.6), 50 items per
+//                                    statement as they were written; prints N and the sum
 
 #include <algorithm>
 #include <cstdint>
@@ -23,7 +25,9 @@ using recio_bench::ValueGenerator;
 constexpr int32_t output_unit = 20;
 constexpr int32_t input_unit = 10;
 constexpr char f7_5_format[] = "(F7.5)";
-constexpr char usage_arguments[] = "list-write|list-read|format-write|one-statement-write N FILE";
+// The columns of a list-write file: four fields of 16 characters to a record.
+constexpr char list_columns_format[] = "(4F16.6)";
+constexpr char usage_arguments[] = "list-write|list-read|format-write|format-read|one-statement-write N FILE";
 
 // The runtime keeps the process arguments to itself, so the driver reads its own from the
 // kernel: NUL-separated words, the program name first.
@@ -74,6 +78,15 @@ void write_format_values(long n, const std::string& file_name) {
   }
 }
 
+void print_count_and_sum(long n, const std::vector<float>& values) {
+  double sum = 0.0;
+  for (const float value : values) sum += value;
+  recio::begin_write(recio::default_output_unit, nullptr, 0, nullptr, 0, 0);
+  recio::put_integer(static_cast<int32_t>(n));
+  recio::put_real(static_cast<float>(sum));
+  recio::end_statement();
+}
+
 // One statement for all N values, so the scanner runs over the whole file without a
 // statement boundary; the sum is taken afterwards, in double, in file order.
 void read_list_values(long n, const std::string& file_name) {
@@ -82,13 +95,22 @@ void read_list_values(long n, const std::string& file_name) {
   recio::begin_read(input_unit, nullptr, 0, nullptr, 0, nullptr, 0);
   for (float& value : values) recio::get_real(&value);
   recio::end_statement();
+  print_count_and_sum(n, values);
+}
 
-  double sum = 0.0;
-  for (const float value : values) sum += value;
-  recio::begin_write(recio::default_output_unit, nullptr, 0, nullptr, 0, 0);
-  recio::put_integer(static_cast<int32_t>(n));
-  recio::put_real(static_cast<float>(sum));
-  recio::end_statement();
+// The same file read by columns: each statement reads the records one list-write statement
+// wrote (the format reverts to the next record every four values).
+void read_format_values(long n, const std::string& file_name) {
+  connect(input_unit, file_name);
+  std::vector<float> values(static_cast<size_t>(n));
+  for (long done = 0; done < n;) {
+    const long items = std::min(recio_bench::list_items_per_statement, n - done);
+    recio::begin_read(input_unit, list_columns_format, sizeof list_columns_format - 1, nullptr, 0, nullptr, 0);
+    for (long i = 0; i < items; ++i) recio::get_real(&values[static_cast<size_t>(done + i)]);
+    recio::end_statement();
+    done += items;
+  }
+  print_count_and_sum(n, values);
 }
 
 }  // namespace
@@ -108,6 +130,8 @@ int program_main() {
     write_list_values(n, file_name, n);  // every value captured before the statement runs
   } else if (mode == "list-read") {
     read_list_values(n, file_name);
+  } else if (mode == "format-read") {
+    read_format_values(n, file_name);
   } else if (mode == "format-write") {
     write_format_values(n, file_name);
   } else {

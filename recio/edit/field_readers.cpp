@@ -1,6 +1,7 @@
 #include "recio/edit/field_readers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace recio {
@@ -17,6 +18,17 @@ bool is_field_exponent_letter(char c) {
 
 int first_non_blank(const char* field, int length) {
   int pos = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight characters at a time: the lowest byte that differs from a blank is the first.
+    constexpr uint64_t blanks = 0x2020202020202020;
+    while (length - pos >= 8) {
+      uint64_t word;
+      std::memcpy(&word, field + pos, sizeof word);
+      const uint64_t differs = word ^ blanks;
+      if (differs != 0) return pos + std::countr_zero(differs) / 8;
+      pos += 8;
+    }
+  }
   while (pos < length && field[pos] == ' ') ++pos;
   return pos;
 }
@@ -175,6 +187,24 @@ int bit_length(unsigned value) {
   return n;
 }
 
+bool has_exponent_mark(const char* field, int start, int length) {
+  if (start < length && is_sign(field[start])) ++start;
+  for (int pos = start; pos < length; ++pos) {
+    const char c = field[pos];
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || is_sign(c)) return true;
+  }
+  return false;
+}
+
+// The common field, a right-justified number whose point or exponent leaves d and k nothing
+// to do, is a list-directed real text from its first non-blank character on. Blanks inside
+// it, a Q exponent and a lone sign are refused by that conversion and then take the rewriting.
+bool may_be_list_real_text(const char* field, int start, int length, int32_t d, int32_t k) {
+  const size_t n = static_cast<size_t>(length - start);
+  if (d > 0 && std::memchr(field + start, '.', n) == nullptr) return false;
+  return k == 0 || has_exponent_mark(field, start, length);
+}
+
 }  // namespace
 
 IntegerConversion read_integer_field(const char* field, int length, FieldBlanks blanks) {
@@ -211,12 +241,22 @@ bool fits_integer_item(int32_t value, int bytes) {
 }
 
 DoubleConversion read_double_field(const char* field, int length, int32_t d, int32_t k, FieldBlanks blanks) {
+  const int start = first_non_blank(field, length);
+  if (may_be_list_real_text(field, start, length, d, k)) {
+    const DoubleConversion direct = convert_double(field + start, length - start);
+    if (direct.error != error_real_invalid) return direct;
+  }
   RealText text;
   if (!rewrite_real_field(field, length, d, k, blanks, text)) return DoubleConversion{error_real_invalid, 0.0};
   return convert_double(text.chars, text.length);
 }
 
 RealConversion read_real_field(const char* field, int length, int32_t d, int32_t k, FieldBlanks blanks) {
+  const int start = first_non_blank(field, length);
+  if (may_be_list_real_text(field, start, length, d, k)) {
+    const RealConversion direct = convert_real(field + start, length - start);
+    if (direct.error != error_real_invalid) return direct;
+  }
   RealText text;
   if (!rewrite_real_field(field, length, d, k, blanks, text)) return RealConversion{error_real_invalid, 0.0f};
   return convert_real(text.chars, text.length);

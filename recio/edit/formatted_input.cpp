@@ -150,6 +150,15 @@ int read_element(FormatState& state, InputRecord& record, const InputItem& item,
   }
 }
 
+// The first CR or LF in [start, end), or end.
+const char* record_end(const char* start, const char* end) {
+  const size_t n = static_cast<size_t>(end - start);
+  const auto* line_feed = static_cast<const char*>(std::memchr(start, '\n', n));
+  const char* stop = line_feed != nullptr ? line_feed : end;
+  const auto* carriage_return = static_cast<const char*>(std::memchr(start, '\r', static_cast<size_t>(stop - start)));
+  return carriage_return != nullptr ? carriage_return : stop;
+}
+
 }  // namespace
 
 void store_logical(void* target, int32_t bytes, bool value) { store_integer(target, bytes, value ? 1 : 0); }
@@ -183,8 +192,7 @@ void InputRecord::fetch() {
     source_->peek();
     const char* start = source_->next();
     const char* end = source_->end();
-    const char* stop = start;
-    while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
+    const char* stop = record_end(start, end);
     if (chars_.size() + static_cast<size_t>(stop - start) > max_input_record) source_->fail(error_record_too_long);
     chars_.insert(chars_.end(), start, stop);
     source_->take_to(stop);
