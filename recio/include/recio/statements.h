@@ -20,7 +20,14 @@
 // std::string_view and std::string texts. Any other type (bool, long, size_t, long double,
 // unsigned types, ...) does not compile, with a message naming the kinds that exist. Arrays
 // (recio::Array, recio::Matrix column by column, recio::IntegerArray, C arrays, std::array,
-// std::span, std::vector) put or get every element in order.
+// std::span, std::vector) put or get every element in order. A character variable is a
+// char array or a std::array of char: read, it is filled and padded with blanks.
+//
+// A character buffer can serve as a file (an internal file):
+//
+//     char line[20];
+//     recio::Write(recio::internal_file(line), "(I5,F8.2)") << n << x;
+//     recio::Read(recio::internal_text("   42"), "(I5)") >> n;
 
 #include <array>
 #include <complex>
@@ -82,6 +89,28 @@ struct ReadOptions {
   bool error_return = false;   // ERR=
 };
 
+// A character buffer used as a file: record_count records of record_length characters each,
+// one after another. Nothing outside the buffer is read or written.
+struct InternalFile {
+  char* records = nullptr;
+  int32_t record_length = 0;
+  int32_t record_count = 1;
+};
+// The same for reading only.
+struct InternalText {
+  const char* records = nullptr;
+  int32_t record_length = 0;
+  int32_t record_count = 1;
+};
+
+struct InternalWriteOptions {
+  bool error_return = false;
+};
+struct InternalReadOptions {
+  bool end_return = false;
+  bool error_return = false;
+};
+
 namespace detail {
 
 template <typename>
@@ -129,8 +158,23 @@ template <typename T>
 concept TextItem = std::is_same_v<T, std::string_view> || std::is_same_v<T, std::string> ||
                    std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
 
+// A character variable of fixed length: all its characters are its text.
 template <typename T>
-concept ElementRange = std::ranges::input_range<const T> && !TextItem<T> && !std::is_array_v<T>;
+struct is_char_variable : std::false_type {};
+template <std::size_t N>
+struct is_char_variable<std::array<char, N>> : std::true_type {};
+template <std::size_t N>
+struct is_char_variable<char[N]> : std::true_type {};
+
+template <typename T>
+concept ElementRange = std::ranges::input_range<const T> && !TextItem<T> && !std::is_array_v<T> &&
+                       !is_char_variable<T>::value;
+
+// The records of a buffer of record_length characters each (one record when 0).
+constexpr int32_t record_count_of(std::size_t size, int32_t record_length) {
+  if (record_length <= 0) return 1;
+  return length_of(size / static_cast<std::size_t>(record_length));
+}
 
 }  // namespace detail
 
@@ -185,6 +229,13 @@ class Write : public Statement {
                               detail::advance_length(options.advance),
                               options.error_return ? write_error_return : 0)) {}
 
+  // An internal file: list-directed without a format.
+  Write(InternalFile file, InternalWriteOptions options) : Write(file, {}, options) {}
+  explicit Write(InternalFile file, std::string_view format = {}, InternalWriteOptions options = {})
+      : Statement(begin_write_internal(file.records, file.record_length, file.record_count,
+                                       detail::format_text(format), detail::length_of(format.size()),
+                                       options.error_return ? write_error_return : 0)) {}
+
   template <typename T>
   Write& operator<<(const T& item) {
     put(item);
@@ -221,6 +272,8 @@ class Write : public Statement {
       put_text_item(std::string_view(&item, 1));
     } else if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_extent_t<T>, char>) {
       put_text_item(detail::text_of_chars(item));
+    } else if constexpr (detail::is_char_variable<T>::value) {
+      put_text_item(std::string_view(item.data(), item.size()));
     } else if constexpr (std::is_pointer_v<T> && detail::TextItem<T>) {
       put_text_item(item == nullptr ? std::string_view{} : std::string_view(item));
     } else if constexpr (detail::TextItem<T>) {
@@ -257,6 +310,16 @@ class Read : public Statement {
                              detail::advance_length(options.advance), options.size,
                              flags_of(options))) {}
 
+  Read(InternalText file, InternalReadOptions options) : Read(file, {}, options) {}
+  Read(InternalFile file, InternalReadOptions options) : Read(file, {}, options) {}
+  explicit Read(InternalText file, std::string_view format = {}, InternalReadOptions options = {})
+      : Statement(begin_read_internal(file.records, file.record_length, file.record_count,
+                                      detail::format_text(format), detail::length_of(format.size()),
+                                      (options.end_return ? read_end_return : 0) |
+                                          (options.error_return ? read_error_return : 0))) {}
+  explicit Read(InternalFile file, std::string_view format = {}, InternalReadOptions options = {})
+      : Read(InternalText{file.records, file.record_length, file.record_count}, format, options) {}
+
   template <typename T>
   Read& operator>>(T& target) {
     get(target);
@@ -286,8 +349,22 @@ class Read : public Statement {
       static_assert(detail::always_false<T>, "recio::Read: an item read must be a variable, not a constant");
     } else if constexpr (std::is_same_v<T, float>) {
       keep(get_real(&target));
+    } else if constexpr (std::is_same_v<T, double>) {
+      keep(get_double(&target));
     } else if constexpr (std::is_same_v<T, int32_t>) {
       keep(get_integer(&target));
+    } else if constexpr (std::is_same_v<T, int16_t>) {
+      keep(get_integer2(&target));
+    } else if constexpr (std::is_same_v<T, int8_t>) {
+      keep(get_integer1(&target));
+    } else if constexpr (std::is_same_v<T, std::complex<float>>) {
+      keep(get_complex(reinterpret_cast<float*>(&target)));  // laid out as float[2]
+    } else if constexpr (std::is_same_v<T, std::complex<double>>) {
+      keep(get_double_complex(reinterpret_cast<double*>(&target)));
+    } else if constexpr (std::is_same_v<T, Logical>) {
+      keep(get_logical(&target.value));
+    } else if constexpr (detail::is_char_variable<T>::value) {
+      keep(get_text(std::data(target), detail::length_of(std::size(target))));
     } else if constexpr (detail::is_recio_array<T>::value) {
       for (auto& element : target.elements) get(element);
     } else if constexpr (std::is_same_v<T, IntegerArray>) {
@@ -297,11 +374,29 @@ class Read : public Statement {
     } else {
       static_assert(detail::always_false<T>,
                     "recio::Read: this C++ type has no input item kind. The kinds are float "
-                    "(4-byte real) and int32_t (4-byte integer), and arrays, spans and ranges "
+                    "(4-byte real), double (8-byte real), int32_t, int16_t, int8_t (integers), "
+                    "std::complex<float>, std::complex<double>, recio::Logical, a character "
+                    "variable (char[N] or std::array<char, N>), and arrays, spans and ranges "
                     "of these.");
     }
   }
 };
+
+// A character buffer as an internal file of one record, or of records of record_length
+// characters each (the buffer's size divided by it).
+inline InternalFile internal_file(std::span<char> buffer, int32_t record_length = 0) {
+  if (record_length <= 0) return {buffer.data(), detail::length_of(buffer.size()), 1};
+  return {buffer.data(), record_length, detail::record_count_of(buffer.size(), record_length)};
+}
+inline InternalText internal_text(std::string_view text, int32_t record_length = 0) {
+  if (record_length <= 0) return {text.data(), detail::length_of(text.size()), 1};
+  return {text.data(), record_length, detail::record_count_of(text.size(), record_length)};
+}
+// A char array holds its text up to its first NUL, or all of it (never beyond its end).
+template <std::size_t N>
+InternalText internal_text(const char (&chars)[N], int32_t record_length = 0) {
+  return internal_text(detail::text_of_chars(chars), record_length);
+}
 
 // OPEN with named specifiers, in this order (designated initializers keep it):
 //     recio::open(20, {.file = "sila.dat", .status = "REPLACE"});

@@ -6,6 +6,7 @@
 #include <array>
 #include <complex>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +65,24 @@ int32_t get_integer(int32_t* target) {
 int32_t get_real(float* target) {
   *target = 0.5f;
   return record("get_real");
+}
+int32_t get_integer1(int8_t*) { return record("get_integer1"); }
+int32_t get_integer2(int16_t*) { return record("get_integer2"); }
+int32_t get_double(double*) { return record("get_double"); }
+int32_t get_logical(int32_t*) { return record("get_logical"); }
+int32_t get_text(char*, int32_t length) { return record("get_text " + std::to_string(length)); }
+int32_t get_complex(float*) { return record("get_complex"); }
+int32_t get_double_complex(double*) { return record("get_double_complex"); }
+int32_t begin_write_internal(char*, int32_t record_length, int32_t record_count, const char* format,
+                             int32_t format_length, int32_t flags) {
+  return record("begin_write_internal " + std::to_string(record_length) + " " + std::to_string(record_count) +
+                " " + text_or_null(format, format_length) + " " + std::to_string(flags));
+}
+int32_t begin_read_internal(const char* buffer, int32_t record_length, int32_t record_count, const char* format,
+                            int32_t format_length, int32_t flags) {
+  return record("begin_read_internal " + text_or_null(buffer, record_length * record_count) + " " +
+                std::to_string(record_length) + " " + std::to_string(record_count) + " " +
+                text_or_null(format, format_length) + " " + std::to_string(flags));
 }
 int32_t set_repeat_values(const int32_t* values, int32_t count) {
   std::string call = "set_repeat_values";
@@ -172,6 +191,33 @@ INSTANTIATE_TEST_SUITE_P(
                    if (a(1) != 0.5f || a(2) != 0.5f || n != 7) record("wrong targets");
                  },
                  {"begin_read -33000 null null - 0", "get_real", "get_real", "get_integer", "end_statement"}},
+        CallCase{"read_of_each_kind",
+                 [] {
+                   double d;
+                   int16_t i16;
+                   int8_t i8;
+                   std::complex<float> c8;
+                   std::complex<double> c16;
+                   Logical truth;
+                   char text[3];
+                   std::array<char, 4> word;
+                   Read(default_unit) >> d >> i16 >> i8 >> c8 >> c16 >> truth >> text >> word;
+                 },
+                 {"begin_read -33000 null null - 0", "get_double", "get_integer2", "get_integer1", "get_complex",
+                  "get_double_complex", "get_logical", "get_text 3", "get_text 4", "end_statement"}},
+        CallCase{"internal_files_by_records",
+                 [] {
+                   char buffer[10];
+                   std::memcpy(buffer, "0123456789", 10);
+                   Write(internal_file(buffer, 5), "(A)", {.error_return = true}) << "x";
+                   Write(internal_file(buffer)) << 1;
+                   Read(internal_text("abcdefg", 3), {.end_return = true, .error_return = true}).end();
+                   Read(internal_file(buffer), "(I5)").end();
+                 },
+                 {"begin_write_internal 5 2 '(A)' 1", "put_text 'x'", "end_statement",
+                  "begin_write_internal 10 1 null 0", "put_integer 1", "end_statement",
+                  "begin_read_internal 'abcdef' 3 2 null 5", "end_statement",
+                  "begin_read_internal '0123456789' 10 1 '(I5)' 0", "end_statement"}},
         CallCase{"end_is_made_once",
                  [] {
                    Write w(default_unit, {.advance = Advance::yes});

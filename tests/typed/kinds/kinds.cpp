@@ -51,6 +51,25 @@ void read_and_write_array() {
   Write(default_unit) << values;
 }
 
+void read_every_kind() {
+  double d = 0;
+  int16_t i16 = 0;
+  int8_t i8 = 0;
+  char text[5] = {};
+  Logical truth;
+  std::complex<float> c;
+  Read(default_unit) >> d >> i16 >> i8 >> text >> truth >> c;
+  Write(default_unit) << d << i16 << i8 << text << truth << c;
+}
+
+void use_internal_file() {
+  char line[20];
+  Write(internal_file(line), "(I5,F10.3)") << 42 << 1.5f;
+  int32_t n = 0;
+  Read(internal_text(line), "(I5)") >> n;  // no NUL: all 20 characters
+  Write(default_unit) << line << n;
+}
+
 void show_returned_errors() {
   const Status opened = open(30, {.file = "missing.dat", .status = "OLD", .error_return = true});
   const Status written = (Write(99999, {.error_return = true}) << int32_t{1}).end();
@@ -72,6 +91,8 @@ int program_main() {
   write_arrays();
   write_without_advancing();
   read_and_write_array();
+  read_every_kind();
+  use_internal_file();
   show_returned_errors();
   show_end_of_file();
   return 0;
