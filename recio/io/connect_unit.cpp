@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -77,24 +78,34 @@ const Device* device_named(std::string_view file_name) {
   raise_io_failure(number, ErrorLabel::open, file_name);
 }
 
-struct ErrnoNumber {
+struct OpenFailure {
   int error;
   int32_t number;
+  std::string_view message;  // empty: the message of the number
 };
 
-constexpr std::array<ErrnoNumber, 8> open_failures{{
-    {ENOENT, 6416},
-    {EACCES, 6414}, {EPERM, 6414}, {EROFS, 6414}, {ETXTBSY, 6414},
-    {EEXIST, 6415},
-    {EMFILE, 6417}, {ENFILE, 6417},
+// The number an open that failed with the error is reported with, and what the report says
+// happened when the number's own message would not tell it.
+constexpr std::array<OpenFailure, 11> open_failures{{
+    {ENOENT, 6416, ""},
+    {EACCES, 6414, ""}, {EPERM, 6414, ""}, {ETXTBSY, 6414, ""},
+    {EROFS, 6414, "file cannot be opened for writing: read-only file system"},
+    {EEXIST, 6415, ""},
+    {EMFILE, 6417, ""}, {ENFILE, 6417, ""},
+    {EISDIR, 6412, "file cannot be opened: it is a directory"},
+    {ENAMETOOLONG, 6412, "file cannot be opened: the name is too long"},
+    {ENOTDIR, 6412, "file cannot be opened: a part of its path is not a directory"},
 }};
 
-// The number an open that failed with the error is reported with; every cause not named is
-// an invalid name or argument.
-int32_t open_failure_number(int error) {
-  for (const ErrnoNumber& failure : open_failures)
-    if (failure.error == error) return failure.number;
-  return 6412;
+// Raises the failure of an open by its cause; a cause not in the table is an invalid name or
+// argument, told with the system's reason.
+[[noreturn]] void fail_open(int error, const std::string& file_name) {
+  // A link to nothing exists as a name, but there is no file to open under it.
+  if (error == EEXIST && !file_name.empty() && platform::names_dangling_link(file_name.c_str()))
+    raise_io_failure(6415, ErrorLabel::open, file_name, "file cannot be created: its name is a link to a missing file");
+  for (const OpenFailure& failure : open_failures)
+    if (failure.error == error) raise_io_failure(failure.number, ErrorLabel::open, file_name, failure.message);
+  raise_io_failure(6412, ErrorLabel::open, file_name, std::string("file cannot be opened: ") + std::strerror(error));
 }
 
 // ---- What a unit is connected to ----
@@ -243,7 +254,7 @@ OpenedFile open_for_request(const std::string& name, OpenStatus status, std::opt
   OpenedFile file;
   file.name = name;
   if (status == OpenStatus::replace && platform::system_calls().unlink(name.c_str()) != 0 && errno != ENOENT)
-    fail(open_failure_number(errno), name);
+    fail_open(errno, name);
   // Without ACTION the widest access the file allows; only the last failure counts.
   const FileAccess given[1] = {action ? file_access(*action) : FileAccess::readwrite};
   const FileAccess* accesses = action ? given : fallback_accesses.data();
@@ -255,22 +266,22 @@ OpenedFile open_for_request(const std::string& name, OpenStatus status, std::opt
   if (name.empty()) {
     // No free name was found under the template.
     if (errno == EEXIST) fail(6701, platform::temporary_name_template);
-    fail(open_failure_number(errno), platform::temporary_name_template);
+    fail_open(errno, platform::temporary_name_template);
   }
-  fail(open_failure_number(errno), name);
+  fail_open(errno, name);
 }
 
-// Gives the unit its buffer; a size the memory cannot hold is refused like a bad argument.
-void give_unit_buffer(Unit& unit, int size, int descriptor, std::string_view name) {
-  bool given = true;
+// Gives the unit its buffer. When the memory cannot be had (6772) the connection is undone
+// before the failure goes on: the file is closed, and a file made for it is deleted, so that
+// a refused OPEN leaves nothing behind.
+void give_unit_buffer(Unit& unit, int size, const OpenedFile& file) {
   try {
     give_buffer(unit, size);
-  } catch (const std::bad_alloc&) {
-    given = false;
-  }
-  if (!given) {
-    if (descriptor > 2) platform::system_calls().close(descriptor);
-    fail(6412, name);
+  } catch (const IoFailure&) {
+    auto& calls = platform::system_calls();
+    if (file.descriptor > 2) calls.close(file.descriptor);
+    if (file.created) calls.unlink(file.name.c_str());
+    throw;
   }
 }
 
@@ -297,7 +308,7 @@ Unit connected_file(const OpenRequest& request) {
     unit.file_device = identity->device;
     unit.file_index = identity->index;
   }
-  give_unit_buffer(unit, request.buffer_size, file.descriptor, file.name);
+  give_unit_buffer(unit, request.buffer_size, file);
   // A file made now is empty and being written; an existing one waits at its start (or end)
   // and is cut by the first output statement.
   unit.write_mode = file.created;
@@ -332,7 +343,7 @@ Unit waiting_fifo(const OpenRequest& request, const Target& target) {
     unit.file_device = target.identity->device;
     unit.file_index = target.identity->index;
   }
-  give_unit_buffer(unit, request.buffer_size, -1, unit.name);
+  give_unit_buffer(unit, request.buffer_size, OpenedFile{});
   return unit;
 }
 
@@ -362,7 +373,9 @@ Unit connected_device(const Device& device, UnitKind kind, const OpenRequest& re
     case DeviceTarget::missing:
       fail(6416, request.file_name);
   }
-  give_unit_buffer(unit, size, unit.descriptor, unit.name);
+  OpenedFile opened;
+  opened.descriptor = unit.descriptor;
+  give_unit_buffer(unit, size, opened);
   return unit;
 }
 
@@ -407,7 +420,7 @@ void open_at_first_statement(Unit& unit, bool for_input) {
   file.name = unit.name;
   const FileAccess access = for_input ? FileAccess::read : FileAccess::write;
   // Opening a FIFO waits until the other end is opened too.
-  if (!try_open(file, OpenStatus::old_file, access, unit.share)) fail(open_failure_number(errno), unit.name);
+  if (!try_open(file, OpenStatus::old_file, access, unit.share)) fail_open(errno, unit.name);
   unit.descriptor = file.descriptor;
   unit.action = unit_action(access);
   unit.opens_at_first_statement = false;

@@ -88,6 +88,13 @@ bool names_fifo(const char* path) {
   return system_calls().file_status(path, &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
+bool names_dangling_link(const char* path) {
+  struct stat status {};
+  SystemCalls& calls = system_calls();
+  return calls.link_status(path, &status) == 0 && S_ISLNK(status.st_mode) &&
+         calls.file_status(path, &status) != 0 && errno == ENOENT;
+}
+
 bool is_null_device(const FileIdentity& identity) {
   static const std::optional<FileIdentity> null_device = identity_of_path("/dev/null");
   return null_device && *null_device == identity;

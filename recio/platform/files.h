@@ -36,6 +36,8 @@ std::optional<FileIdentity> identity_of_descriptor(int descriptor);
 bool is_regular_file(int descriptor);
 // Whether the path names a FIFO (after following links).
 bool names_fifo(const char* path);
+// Whether the path is a symbolic link to nothing.
+bool names_dangling_link(const char* path);
 // The null device may be shared by any number of connections.
 bool is_null_device(const FileIdentity& identity);
 

@@ -11,11 +11,12 @@ namespace {
 int open_file(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 int status_of_file(const char* path, struct stat* status) { return ::stat(path, status); }
 int status_of_descriptor(int descriptor, struct stat* status) { return ::fstat(descriptor, status); }
+int status_of_link(const char* path, struct stat* status) { return ::lstat(path, status); }
 int lock_region(int descriptor, int command, struct flock* region) { return ::fcntl(descriptor, command, region); }
 
 constexpr SystemCalls operating_system_calls{
     ::read, ::write, ::isatty, open_file, ::close, ::unlink, ::lseek, ::ftruncate,
-    status_of_file, status_of_descriptor, lock_region, ::poll,
+    status_of_file, status_of_descriptor, lock_region, ::poll, status_of_link,
 };
 
 bool would_block(int error) { return error == EAGAIN || error == EWOULDBLOCK; }

@@ -24,6 +24,7 @@ struct SystemCalls {
   int (*descriptor_status)(int descriptor, struct stat* status);    // fstat
   int (*lock)(int descriptor, int command, struct flock* region);   // fcntl on a lock
   int (*poll)(struct pollfd* descriptors, nfds_t count, int timeout);
+  int (*link_status)(const char* path, struct stat* status);        // lstat
 };
 
 SystemCalls& system_calls();

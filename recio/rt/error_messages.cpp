@@ -84,14 +84,17 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
     {6407, "typed line longer than 130 characters",
      "input: a line typed at a terminal longer than 130 characters"},
     {6412, "file cannot be opened: invalid name or arguments",
-     "open_unit: the file cannot be opened because its name or the arguments are invalid"},
+     "open_unit: the file cannot be opened because its name or the arguments are invalid; "
+     "the report says what when it knows (a directory, a name too long, a path through a "
+     "file, or the system's reason)"},
     {6413, "file is already connected to another unit",
      "open_unit: the file is already connected to another unit"},
     {6414, "file cannot be opened: access denied or file in use",
      "open_unit: the file cannot be opened: access denied, or in use under a SHARE= that "
-     "excludes us"},
+     "excludes us, or on a read-only file system (the report says so)"},
     {6415, "file cannot be created: it exists already",
-     "open_unit: STATUS='NEW' (or 'SCRATCH') for a file that exists"},
+     "open_unit: STATUS='NEW' (or 'SCRATCH') for a file that exists, or a name that is a "
+     "link to a missing file (the report says so)"},
     {6416, "file not found",
      "open_unit: STATUS='OLD' (or an input statement on an unconnected unit) for a file that "
      "does not exist"},

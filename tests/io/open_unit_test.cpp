@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -532,6 +534,65 @@ TEST_F(OpenUnit, name_typed_as_con_routes_the_unit_to_the_console) {
   ASSERT_EQ(write_text(9, "here"), 0);
   EXPECT_TRUE(connected(9)->console_alias);
   EXPECT_NE(Console::output.find("UNIT 9? here"), std::string::npos);
+}
+
+// Regression: a directory was reported as an invalid name and a link to nothing as a file
+// that exists already.
+TEST_F(OpenUnit, failed_open_says_what_happened) {
+  fs::create_directory("mase.dat");
+  fs::create_symlink("gone.dat", "link.dat");
+  struct Case {
+    const char* name;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"mase.dat", "\r\nrun-time error F6412: OPEN\\(mase.dat\\)\r\n- file cannot be opened: it is a directory\r\n"},
+      {"link.dat",
+       "\r\nrun-time error F6415: OPEN\\(link.dat\\)\r\n- file cannot be created: its name is a link to a "
+       "missing file\r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(open_unit(10, c.name, 8), ::testing::ExitedWithCode(1), c.report) << c.name;
+    EXPECT_EQ(open_named(10, c.name), c.name[0] == 'm' ? 6412 : 6415);
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_space_limit_works = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool address_space_limit_works = false;
+#else
+constexpr bool address_space_limit_works = true;
+#endif
+#else
+constexpr bool address_space_limit_works = true;
+#endif
+
+void limit_address_space_to(rlim_t bytes) {
+  const rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+// A new file whose block of 2147483136 bytes the memory cannot hold.
+int32_t open_new_with_the_largest_block() {
+  const int32_t size = 2147483647;
+  return open_with(10, {.file = "new.dat", .status = "NEW", .blocksize = &size, .flags = 1});
+}
+
+// Regression: the new file stayed on disk and its descriptor open.
+TEST_F(OpenUnit, buffer_that_cannot_be_had_leaves_nothing_behind) {
+  if (!address_space_limit_works) GTEST_SKIP() << "the address sanitizer needs more address space";
+  EXPECT_EXIT(
+      {
+        limit_address_space_to(600u << 20);
+        const int free_before = ::open("/dev/null", O_RDONLY);
+        ::close(free_before);
+        const int32_t code = open_new_with_the_largest_block();
+        const int free_after = ::open("/dev/null", O_RDONLY);
+        _exit(code == 6772 && !fs::exists("new.dat") && free_after == free_before ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
