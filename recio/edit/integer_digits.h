@@ -67,10 +67,23 @@ inline void copy_up_to_eight(char* out, const char* from, int n) {
   }
 }
 
+// value < 100 as two characters, a leading zero included.
+inline void write_two_digits(uint64_t value, char* out) {
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  std::memcpy(out, pairs + 2 * value, 2);
+}
+
 // Writes the n lowest decimal digits of value into out[0, n), leading zeros first when
 // value has fewer; writes nothing for n <= 0.
 inline void write_digits(uint64_t value, int n, char* out) {
   constexpr int word = 8;
+  if (n == 2 && value < 100) {  // the exponents of most real fields
+    write_two_digits(value, out);
+    return;
+  }
   if (n <= word) {
     char text[word];
     write_eight_digits(value % 100000000, text);

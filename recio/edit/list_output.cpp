@@ -1,5 +1,7 @@
 #include "recio/edit/list_output.h"
 
+#include <cstring>
+
 #include "recio/edit/list_fields.h"
 
 namespace recio {
@@ -18,6 +20,17 @@ constexpr int complex16_width = 2 * real8_width + 3;
 
 constexpr int complex_text_capacity = 2 * list_field_capacity + 3;
 
+// A field text is written after a run of blanks, so that the field is the text with the
+// blanks that justify it just before it, written in one piece.
+constexpr int justifying_blanks = 64;
+static_assert(justifying_blanks > complex16_width, "every field's blanks lie before its text");
+
+struct FieldBuffer {
+  char chars[justifying_blanks + complex_text_capacity];
+  FieldBuffer() { std::memset(chars, ' ', justifying_blanks); }
+  char* text() { return chars + justifying_blanks; }
+};
+
 struct ListLayout {
   RecordSink& record;
   int room = record_room;
@@ -34,6 +47,7 @@ struct ListLayout {
     record_has_text = false;
   }
 
+  // `text` is the text of a FieldBuffer: blanks lie before it.
   void numeric(const char* text, int length, int width) {
     int c = width;
     if (separator_due) {
@@ -42,7 +56,10 @@ struct ListLayout {
       separator_due = true;
     }
     // Every field text fits its width; should one not, it is written without justifying blanks.
-    if (length < c) record.pending_blanks += c - length;
+    if (length < c) {
+      text -= c - length;
+      length = c;
+    }
     if (c >= room) {
       // The new record begins with the item's own blanks and no opening blank of its own.
       int owed = record.pending_blanks;
@@ -93,7 +110,8 @@ int complex_text(Real real_part, Real imaginary_part, char* out) {
 void run_list_layout(const OutputItems& items, RecordSink& record) {
   ListLayout layout{record};
   record.pending_blanks = 1;
-  char text[complex_text_capacity];
+  FieldBuffer field;
+  char* const text = field.text();
   for (size_t i = 0, count = items.size(); i < count; ++i) {
     const OutputItem& item = items[i];
     switch (item.kind) {
