@@ -44,6 +44,9 @@ constexpr int undecided_band_bits = 34;
 // x < 10^7 < 2^24 and x >= 1/10 with a product in [2^63, 2^88) put its shift in [39, 92].
 constexpr int smallest_product_shift = undecided_band_bits + 1;
 constexpr int largest_product_shift = 120;
+// A product of fewer than 88 bits without its low 24 fits 64 bits; what they held adds less
+// than one unit to the shortfall.
+constexpr int dropped_product_bits = 24;
 
 constexpr uint32_t small_powers_of_ten[] = {1,      10,      100,      1000,     10000,
                                             100000, 1000000, 10000000, 100000000};
@@ -83,6 +86,25 @@ int write_digits_without_trailing_zeros(uint32_t value, int n, char* out) {
   return eight_digits - std::countr_zero(lanes) / 8;  // the last digit sits in the lowest byte
 }
 
+// x = product * 2^-shift, short of the exact value by less than `shortfall` units of the
+// product. Sets rounded to N or N + 1 as the general route gives them; false when the
+// product lies too near a point where the general route's result changes.
+template <typename Wide>
+bool rounded_product(Wide product, int shift, uint64_t shortfall, uint32_t limit, uint32_t& rounded) {
+  const Wide one = static_cast<Wide>(1) << shift;
+  const Wide half = one >> 1;
+  const Wide fraction = product & (one - 1);
+  // 2^-34 of one rounded up, and the shortfall.
+  const Wide band = (one >> undecided_band_bits) + 1 + shortfall;
+  const uint64_t integer_part = static_cast<uint64_t>(product >> shift);
+  if (integer_part >= limit) return false;  // cannot happen: x < 10^n
+  if (integer_part == limit - 1 && fraction + band >= one) return false;  // p could grow
+  // Below one half by less than the band (wraps to a huge distance from one half on).
+  if (half - 1 - fraction < band) return false;
+  rounded = static_cast<uint32_t>(integer_part) + static_cast<uint32_t>(fraction >= half);
+  return true;
+}
+
 }  // namespace
 
 bool few_digits_real_of(float value, FewDigitsReal& real) {
@@ -109,17 +131,13 @@ bool round_to_few_digits(const FewDigitsReal& real, int n, DecimalDigits& digits
   const int shift = -(real.exponent + power.binary_exponent + 64);
   if (shift < smallest_product_shift || shift > largest_product_shift) return false;
   const uint128 product = static_cast<uint128>(real.mantissa) * power.high;
-  const uint128 one = static_cast<uint128>(1) << shift;
-  const uint128 half = one >> 1;
-  const uint128 fraction = product & (one - 1);
-  const uint128 band = (one >> undecided_band_bits) + real.mantissa;
-  const uint64_t integer_part = static_cast<uint64_t>(product >> shift);
   const uint32_t limit = small_powers_of_ten[n];
-  if (integer_part >= limit) return false;  // cannot happen: x < 10^n
-  if (integer_part == limit - 1 && fraction + band >= one) return false;  // p could grow
-  // Below one half by less than the band (wraps to a huge distance from one half on).
-  if (half - 1 - fraction < band) return false;
-  const uint32_t rounded = static_cast<uint32_t>(integer_part) + static_cast<uint32_t>(fraction >= half);
+  uint32_t rounded = 0;
+  const bool decided = shift - dropped_product_bits < 64
+                           ? rounded_product(static_cast<uint64_t>(product >> dropped_product_bits),
+                                             shift - dropped_product_bits, 2, limit, rounded)
+                           : rounded_product(product, shift, real.mantissa, limit, rounded);
+  if (!decided) return false;
 
   digits.finite = true;
   digits.marker = nullptr;
