@@ -265,10 +265,11 @@ void keep_leading_digits(const char* mantissa, const char* mantissa_end, Scanned
   }
 }
 
-// Reads "[sign]mantissa[exponent]" in one pass; false when the text does not have that form.
-bool scan_real_text(const char* text, int length, ScannedReal& real) {
+// Reads "[sign]mantissa[exponent]" in one pass from the start of [text, end); returns where
+// the real text stops (the first character that cannot continue it), or nullptr when no
+// real text of that form begins there (an exponent letter or sign must have digits).
+[[gnu::always_inline]] inline const char* scan_real_prefix(const char* text, const char* end, ScannedReal& real) {
   const char* p = text;
-  const char* const end = text + length;
   if (p < end && is_sign(*p)) {
     real.minus = *p == '-';
     ++p;
@@ -284,22 +285,20 @@ bool scan_real_text(const char* text, int length, ScannedReal& real) {
     exponent = -(p - fraction);
     digit_count += p - fraction;
   }
-  if (digit_count == 0) return false;
+  if (digit_count == 0) return nullptr;
   const char* const mantissa_end = p;
 
-  if (p < end) {
+  if (p < end && (is_exponent_letter(*p) || is_sign(*p))) {
     // The exponent: a letter and an optional sign, or a sign alone; then digits.
     if (is_exponent_letter(*p)) ++p;
-    else if (!is_sign(*p)) return false;
     bool exponent_minus = false;
     if (p < end && is_sign(*p)) {
       exponent_minus = *p == '-';
       ++p;
     }
-    if (p == end) return false;
+    if (p == end || !is_decimal_digit(*p)) return nullptr;
     int64_t written = 0;
-    for (; p < end; ++p) {
-      if (!is_decimal_digit(*p)) return false;
+    for (; p < end && is_decimal_digit(*p); ++p) {
       if (written < exponent_saturation) written = written * 10 + (*p - '0');
     }
     exponent += exponent_minus ? -written : written;
@@ -310,7 +309,12 @@ bool scan_real_text(const char* text, int length, ScannedReal& real) {
   real.mantissa_end = mantissa_end;
   real.mantissa_exponent = exponent;
   if (digit_count > held_significant_digits) keep_leading_digits(mantissa, mantissa_end, real);
-  return true;
+  return p;
+}
+
+// The whole text must be one real text.
+bool scan_real_text(const char* text, int length, ScannedReal& real) {
+  return scan_real_prefix(text, text + length, real) == text + length;
 }
 
 // -- Exact doubles
@@ -475,6 +479,45 @@ DoubleConversion library_conversion(const ScannedReal& real) {
 // 8-byte value up to it rounds to a finite 4-byte real.
 constexpr double largest_to_4_byte = 0x1.fffffe0000001p+127;
 
+DoubleConversion double_of(const ScannedReal& real) {
+  double magnitude;
+  if (!fast_magnitude(real, magnitude)) return library_conversion(real);
+  if (std::isinf(magnitude)) return DoubleConversion{error_real_beyond_8_byte_range, 0.0};
+  return DoubleConversion{0, real.minus ? -magnitude : magnitude};
+}
+
+// -- The 4-byte route
+
+constexpr uint64_t largest_exact_float_integer = uint64_t{1} << 24;
+constexpr int largest_exact_float_power = 10;  // 5^10 < 2^24: 10^10 is held exactly
+constexpr float exact_float_powers_of_ten[largest_exact_float_power + 1] = {
+    1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// When the significand and the power of ten are both exact 4-byte reals, one division or
+// multiplication of 4-byte reals gives what rounding to the nearest 8-byte real and then to
+// the nearest 4-byte real gives: with 53 bits, more than twice 24 and two more, the second
+// rounding of a quotient or a product of 4-byte reals never moves the first. False when
+// that does not hold.
+bool exact_float_quotient_or_product(const ScannedReal& real, float& magnitude) {
+  if (real.truncated || real.significand > largest_exact_float_integer ||
+      real.exponent < -largest_exact_float_power || real.exponent > largest_exact_float_power)
+    return false;
+  const float significand = static_cast<float>(real.significand);
+  magnitude = real.exponent < 0 ? significand / exact_float_powers_of_ten[-real.exponent]
+                                : significand * exact_float_powers_of_ten[real.exponent];
+  return true;
+}
+
+RealConversion real_of(const ScannedReal& real) {
+  float narrow;
+  if (exact_float_quotient_or_product(real, narrow)) return RealConversion{0, real.minus ? -narrow : narrow};
+  DoubleConversion wide = double_of(real);
+  if (wide.error != 0) return RealConversion{wide.error, 0.0f};
+  if (std::fabs(wide.value) > largest_to_4_byte) return RealConversion{error_real_beyond_4_byte_range, 0.0f};
+  // Cannot overflow below the bound; an underflow gives a subnormal or a signed zero.
+  return RealConversion{0, static_cast<float>(wide.value)};
+}
+
 }  // namespace
 
 IntegerConversion convert_integer(const char* text, int length) {
@@ -507,18 +550,20 @@ IntegerConversion convert_integer(const char* text, int length) {
 DoubleConversion convert_double(const char* text, int length) {
   ScannedReal real;
   if (!scan_real_text(text, length, real)) return DoubleConversion{error_real_invalid, 0.0};
-  double magnitude;
-  if (!fast_magnitude(real, magnitude)) return library_conversion(real);
-  if (std::isinf(magnitude)) return DoubleConversion{error_real_beyond_8_byte_range, 0.0};
-  return DoubleConversion{0, real.minus ? -magnitude : magnitude};
+  return double_of(real);
 }
 
 RealConversion convert_real(const char* text, int length) {
-  DoubleConversion wide = convert_double(text, length);
-  if (wide.error != 0) return RealConversion{wide.error, 0.0f};
-  if (std::fabs(wide.value) > largest_to_4_byte) return RealConversion{error_real_beyond_4_byte_range, 0.0f};
-  // Cannot overflow below the bound; an underflow gives a subnormal or a signed zero.
-  return RealConversion{0, static_cast<float>(wide.value)};
+  ScannedReal real;
+  if (!scan_real_text(text, length, real)) return RealConversion{error_real_invalid, 0.0f};
+  return real_of(real);
+}
+
+const char* convert_real_prefix(const char* text, const char* end, RealConversion& result) {
+  ScannedReal real;
+  const char* stop = scan_real_prefix(text, end, real);
+  if (stop != nullptr) result = real_of(real);
+  return stop;
 }
 
 }  // namespace recio

@@ -35,6 +35,12 @@ struct RealConversion {
 // nearest 4-byte real (ties to even). Zeros keep their sign.
 RealConversion convert_real(const char* text, int length);
 
+// A real text at the start of [text, end), followed by anything: returns where it stops
+// (the first character that cannot continue it) and sets result as convert_real would for
+// the text up to there. nullptr, leaving result alone, when no real text begins at text or
+// when an exponent letter or sign after its mantissa has no digit.
+const char* convert_real_prefix(const char* text, const char* end, RealConversion& result);
+
 struct DoubleConversion {
   int error = 0;        // 0, 6102 or 6103
   double value = 0.0;

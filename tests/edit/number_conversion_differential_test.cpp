@@ -191,6 +191,41 @@ TEST(RealConversionDifferential, texts_longer_than_24_digits) {
   }
 }
 
+// At most 8 digits and a power of ten up to 10^10 either way: the 4-byte reals there are
+// made by one operation of 4-byte reals, which must give the same as the 8-byte route.
+TEST(RealConversionDifferential, texts_of_the_4_byte_route) {
+  std::mt19937_64 random(20240620);
+  for (int i = 0; i < random_texts_per_case; ++i) {
+    int significant = 1 + static_cast<int>(random() % 8);
+    int magnitude = -11 + static_cast<int>(random() % 29);
+    if (!check_real(random_parts(random, significant, magnitude), random)) return;
+  }
+}
+
+// s * 10^e exactly halfway between two 4-byte neighbours, s <= 2^24: the odd part of
+// s * 5^e is a 25-bit number, so the product's bits end in a single one past the 24.
+TEST(RealConversionDifferential, halfway_products_of_the_4_byte_route) {
+  std::mt19937_64 random(20240621);
+  for (int i = 0; i < random_texts_per_case; ++i) {
+    const int e = 1 + static_cast<int>(random() % 10);
+    uint64_t power_of_five = 1;
+    for (int j = 0; j < e; ++j) power_of_five *= 5;
+    const uint64_t lowest = ((uint64_t{1} << 24) + power_of_five - 1) / power_of_five;
+    const uint64_t highest = ((uint64_t{1} << 25) - 1) / power_of_five;
+    uint64_t q = lowest + random() % (highest - lowest + 1);
+    if (q % 2 == 0) q = q + 1 <= highest ? q + 1 : q - 1;
+    if (q * power_of_five < (uint64_t{1} << 24)) continue;
+    uint64_t significand = q;
+    while (significand * 2 <= (uint64_t{1} << 24) && random() % 2) significand *= 2;
+    if (significand > (uint64_t{1} << 24)) continue;
+    RealParts parts;
+    parts.sign = random() % 2 ? '-' : 0;
+    parts.digits = std::to_string(significand);
+    parts.exponent = e;
+    if (!check_real(parts, random)) return;
+  }
+}
+
 // Halfway between two neighbouring 4-byte reals, written exactly, and a hair above it.
 TEST(RealConversionDifferential, halfway_between_4_byte_neighbours) {
   std::mt19937_64 random(20240615);
