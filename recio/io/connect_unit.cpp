@@ -381,6 +381,12 @@ Unit connected_device(const Device& device, UnitKind kind, const OpenRequest& re
 
 }  // namespace
 
+std::optional<DeviceName> device_of_name(std::string_view file_name) {
+  const Device* device = device_named(file_name);
+  if (device == nullptr) return std::nullopt;
+  return DeviceName{device->name, device->target != DeviceTarget::missing};
+}
+
 Unit& connect_unit(int32_t number, const OpenRequest& request) {
   const std::string& name = request.file_name;
   // The operating system would see a name with a NUL byte as a shorter name: another file.

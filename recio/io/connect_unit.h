@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "recio/io/unit.h"
 
@@ -29,6 +30,14 @@ struct OpenRequest {
   ShareMode share = ShareMode::denynone;
   OpenPosition position = OpenPosition::asis;
 };
+
+// The device a file name stands for ("CON" for USER too): the name its units are connected
+// under, and whether this platform has it. Empty for the name of a file.
+struct DeviceName {
+  std::string_view name;
+  bool present = true;
+};
+std::optional<DeviceName> device_of_name(std::string_view file_name);
 
 // Connects the unit and enters it in the unit table, or raises the error of the failure
 // with the OPEN label naming the file. Returns the unit as it stands in its slot.

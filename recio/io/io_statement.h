@@ -103,6 +103,11 @@ struct IoStatement final : RecordSink, CharacterSource {
 // a failure of its work comes back as the result when it asked for error return, else it is
 // reported.
 int32_t run_unit_statement(ErrorLabel label, bool error_return, void (*work)(void* context), void* context);
+template <typename Work>
+int32_t run_unit_statement(ErrorLabel label, bool error_return, Work work) {
+  return run_unit_statement(
+      label, error_return, [](void* context) { (*static_cast<Work*>(context))(); }, &work);
+}
 
 // The I/O library's end of the run: every unit closed (see close_all_units). Returns false
 // when an error was reported.

@@ -96,9 +96,6 @@ constexpr int32_t direct_record_line_end = 2;
 constexpr int32_t block_granule = 512;
 constexpr int32_t largest_block_size = 2147483136;
 
-constexpr int32_t lowest_unit_number = -32767;
-constexpr int32_t highest_unit_number = 32767;
-
 // The value of the keyword the text matches; an unmatched text raises the specifier's
 // error with the generic label.
 template <typename Value, size_t N>

@@ -60,6 +60,13 @@ void pop_statement() {
   update_top(stack);
 }
 
+bool unit_in_use_beneath_top(const Unit& unit) {
+  const StatementStack& stack = statements();
+  for (size_t i = 0; i + 1 < stack.depth; ++i)
+    if (stack.pool[i]->unit == &unit) return true;
+  return false;
+}
+
 int32_t code_for_failure(const IoStatement& s, const IoFailure& failure) {
   // End of file comes back as -1, also when a later statement meets the unit still at its end.
   if ((failure.number == 6501 || failure.number == 6405) && (s.end_return || s.error_return)) return -1;

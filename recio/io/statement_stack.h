@@ -17,6 +17,10 @@ IoStatement& push_statement();
 // Ends the statement on top; the one below, if any, is in progress again.
 void pop_statement();
 
+// Whether a statement in progress beneath the one on top has selected the unit: a statement
+// begun between the calls of another one must leave that one's unit alone.
+bool unit_in_use_beneath_top(const Unit& unit);
+
 // The code a statement gets back for a failure of its own call: -1 for end of file when it
 // asked for end or error return, the number when it asked for error return. Otherwise the
 // failure is reported and the program ends.

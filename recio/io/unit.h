@@ -30,6 +30,11 @@ constexpr int console_buffer_size = 132;
 constexpr int default_block_size = 1024;
 constexpr int default_record_length = 1024;
 
+inline bool is_direct_access(UnitKind kind) {
+  return kind == UnitKind::direct_formatted || kind == UnitKind::direct_binary ||
+         kind == UnitKind::direct_unformatted;
+}
+
 struct Unit {
   std::string name;  // "CON" for the console, the file name as connected
   UnitKind kind = UnitKind::console;

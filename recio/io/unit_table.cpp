@@ -5,6 +5,7 @@
 
 #include "recio/io/carried_blanks.h"
 #include "recio/io/record_writing.h"
+#include "recio/platform/files.h"
 #include "recio/platform/system_calls.h"
 #include "recio/io/io_failure.h"
 
@@ -91,19 +92,30 @@ UnitSlot* free_unit_slot() {
 
 namespace {
 
-// The file of the unit let go: its descriptor closed (never the standard streams), a scratch
-// file deleted.
-void release_file(Unit& unit) {
+// Whether the unit's name still names the file it is connected to: a file removed or
+// replaced under that name since is not the unit's to delete.
+bool name_still_names_file(const Unit& unit) {
+  if (!unit.has_file_identity) return true;
+  const std::optional<platform::FileIdentity> now = platform::identity_of_path(unit.name.c_str());
+  return now && *now == platform::FileIdentity{unit.file_device, unit.file_index};
+}
+
+// The file of the unit let go: its descriptor closed (never the standard streams), a file
+// marked delete on close deleted when it is an ordinary file still under the unit's name.
+void release_file(Unit& unit, int32_t deletion_refused) {
   auto& calls = platform::system_calls();
+  // Only an ordinary file is deleted: a device or pipe reached by its path stays.
+  const bool deleting = unit.delete_on_close && !unit.is_device && platform::is_regular_file(unit.descriptor) &&
+                        name_still_names_file(unit);
   if (unit.descriptor > 2) calls.close(unit.descriptor);
   unit.descriptor = -1;
-  if (unit.delete_on_close && calls.unlink(unit.name.c_str()) != 0 && (errno == EACCES || errno == EPERM))
-    raise_io_failure(6404, ErrorLabel::close, unit.name);
+  if (deleting && calls.unlink(unit.name.c_str()) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+    raise_io_failure(deletion_refused, ErrorLabel::close, unit.name);
 }
 
 }  // namespace
 
-void close_unit(Unit& unit, bool program_ending) {
+void close_unit(Unit& unit, bool program_ending, int32_t deletion_refused) {
   const ErrorLabel label = ErrorLabel::close;
   try {
     if (unit.is_console()) {
@@ -118,10 +130,10 @@ void close_unit(Unit& unit, bool program_ending) {
     }
   } catch (const IoFailure&) {
     // The file is let go all the same: a unit that failed to write is closed.
-    release_file(unit);
+    release_file(unit, deletion_refused);
     throw;
   }
-  release_file(unit);
+  release_file(unit, deletion_refused);
 }
 
 bool close_all_units() {

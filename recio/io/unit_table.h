@@ -11,6 +11,8 @@
 namespace recio {
 
 constexpr int unit_slot_count = 61;
+constexpr int32_t lowest_unit_number = -32767;
+constexpr int32_t highest_unit_number = 32767;
 
 struct UnitSlot {
   bool used = false;
@@ -35,8 +37,10 @@ UnitSlot* free_unit_slot();
 std::array<UnitSlot, unit_slot_count>& unit_slots();
 
 // Closes one unit: its buffer written, its file closed (never the standard streams), a
-// scratch file deleted. Errors carry the label of the statement that closes.
-void close_unit(Unit& unit, bool program_ending);
+// file marked delete on close (scratch, or closed with STATUS='DELETE') deleted when it is an
+// ordinary file that its name still names (never a device or pipe reached by its path). Errors carry the CLOSE label; a deletion refused for lack
+// of access raises deletion_refused.
+void close_unit(Unit& unit, bool program_ending, int32_t deletion_refused = 6404);
 
 // Every slot in order, then the final line end of the console output unit. A failure is
 // reported and the closing goes on with the next unit; returns false when one was reported.

@@ -104,6 +104,30 @@ int64_t seek_to_end(int descriptor) { return system_calls().seek(descriptor, 0, 
 
 int64_t seek_to_start(int descriptor) { return system_calls().seek(descriptor, 0, SEEK_SET); }
 
+int64_t seek_to(int descriptor, int64_t position) {
+  return system_calls().seek(descriptor, static_cast<off_t>(position), SEEK_SET);
+}
+
+ssize_t read_at(int descriptor, int64_t position, char* buffer, size_t size) {
+  SystemCalls& calls = system_calls();
+  if (seek_to(descriptor, position) != position) return -1;
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = calls.read(descriptor, buffer + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+int64_t file_size(int descriptor) {
+  struct stat status {};
+  if (system_calls().descriptor_status(descriptor, &status) != 0) return -1;
+  return static_cast<int64_t>(status.st_size);
+}
+
 int create_temporary_file(std::string& name, FileAccess access) {
   for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
     std::string candidate = name_from_template(next_name_seed());

@@ -44,6 +44,14 @@ bool is_null_device(const FileIdentity& identity);
 // Moves the descriptor to the end of the file; returns the position, or -1.
 int64_t seek_to_end(int descriptor);
 int64_t seek_to_start(int descriptor);
+// Moves the descriptor to the position; returns it, or -1.
+int64_t seek_to(int descriptor, int64_t position);
+// Reads size bytes from the position on (an interrupted call is retried, a short read goes
+// on). Returns the count, less than size only at the end of the file, or -1 for a failed
+// read; the descriptor is left after the bytes read.
+ssize_t read_at(int descriptor, int64_t position, char* buffer, size_t size);
+// The size of the open file, or -1.
+int64_t file_size(int descriptor);
 
 // Template of temporary names: the six X are replaced.
 constexpr const char* temporary_name_template = "ZZXXXXXX";

@@ -120,6 +120,33 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
      "output: the first output statement after input on a sequential file cannot move the "
      "file to where writing begins, or cannot cut it there; the report gives the system's "
      "reason"},
+    {6430, "STATUS of CLOSE is neither KEEP nor DELETE",
+     "close_unit: a STATUS= value other than KEEP or DELETE"},
+    {6431, "a scratch file cannot be kept",
+     "close_unit: STATUS='KEEP' for a unit connected with STATUS='SCRATCH' (the unit stays "
+     "connected)"},
+    {6432, "file cannot be deleted: access denied",
+     "close_unit: STATUS='DELETE' and the file cannot be deleted for lack of access (it is "
+     "closed)"},
+    {6433, "file cannot be positioned",
+     "rewind_unit, backspace_unit, endfile_unit: the file cannot be moved to a position (a pipe "
+     "or a terminal connected by its path)"},
+    {6434, "BACKSPACE needs to read the file: it is connected for writing only",
+     "backspace_unit: a unit connected with ACTION='WRITE' and not at the start of its file"},
+    {6435, "ENDFILE on a file connected for reading only",
+     "endfile_unit: a unit connected with ACTION='READ' (or a file that allows only reading)"},
+    {6436, "file cannot be cut at its position",
+     "endfile_unit: the operating system refuses to cut the file at the current position"},
+    {6437, "BACKSPACE on a unit whose records have no line ends",
+     "backspace_unit: a unit connected for direct access or FORM='BINARY' or 'UNFORMATTED'"},
+    {6438, "ENDFILE on a direct-access unit",
+     "endfile_unit: a unit connected with ACCESS='DIRECT'"},
+    {6439, "unit is in use by the statement in progress",
+     "close_unit, rewind_unit, backspace_unit, endfile_unit: called between the calls of a "
+     "statement that is working on the same unit"},
+    {6440, "file cannot be looked at",
+     "inquire_file: the name cannot be looked up for a reason other than that no such file "
+     "exists (a directory on the path that may not be searched, a name too long)"},
     {6500, "read failed",
      "input: reading the file or standard input fails"},
     {6501, "end of file",

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "file_statements.h"
 #include "temporary_directory.h"
 
 #include <cerrno>
@@ -25,38 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::contents_of;
+using testing::connected;
 using testing::make_file;
-
-// The specifiers of the full form by name; error return unless flags says otherwise.
-struct Specifiers {
-  const char* file = nullptr;
-  const char* status = nullptr;
-  const char* access = nullptr;
-  const char* form = nullptr;
-  const int32_t* recl = nullptr;
-  const char* blank = nullptr;
-  const char* position = nullptr;
-  const char* action = nullptr;
-  const char* delim = nullptr;
-  const char* pad = nullptr;
-  const int32_t* blocksize = nullptr;
-  const char* carriagecontrol = nullptr;
-  const int32_t* iofocus = nullptr;
-  const char* mode = nullptr;
-  const char* share = nullptr;
-  const char* title = nullptr;
-  int32_t flags = 1;
-};
-
-OpenText text(const char* value) {
-  return {value, value == nullptr ? 0 : static_cast<int32_t>(std::char_traits<char>::length(value))};
-}
-
-int32_t open_with(int32_t unit, const Specifiers& s) {
-  return open_unit(unit, text(s.file), text(s.status), text(s.access), text(s.form), s.recl, text(s.blank),
-                   text(s.position), text(s.action), text(s.delim), text(s.pad), s.blocksize,
-                   text(s.carriagecontrol), s.iofocus, text(s.mode), text(s.share), text(s.title), s.flags);
-}
+using testing::open_with;
+using testing::Specifiers;
+using testing::text;
 
 // FILE= alone, with error return.
 int32_t open_named(int32_t unit, const std::string& name) {
@@ -78,11 +52,6 @@ int32_t read_integer(int32_t unit, int32_t& value) {
   if (status == 0) status = get_integer(&value);
   int32_t end = end_statement();
   return status != 0 ? status : end;
-}
-
-const Unit* connected(int32_t number) {
-  const UnitSlot* slot = find_unit_slot(number);
-  return slot == nullptr ? nullptr : &slot->unit;
 }
 
 // The console behind the seam: standard input from a text, standard output captured; files

@@ -17,6 +17,7 @@
 // once after setting up the console units and the floating-point traps.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The bytes a program prints depend on how its reals round: recio and the programs built on
@@ -101,6 +102,57 @@ int32_t open_unit(int32_t unit, OpenText file, OpenText status, OpenText access,
                   OpenText share, OpenText title, int32_t flags);
 // The common case: a file name and nothing else.
 int32_t open_unit(int32_t unit, const char* file_name, int32_t length);
+
+// CLOSE, REWIND, BACKSPACE, ENDFILE and INQUIRE name a unit number (-32767 to 32767) and
+// take flags whose bit 0 asks for error return, as OPEN does. See docs/file-control.md.
+constexpr int32_t unit_error_return = 1;
+
+// CLOSE: status 'KEEP' or 'DELETE' (null when absent: 'DELETE' for a scratch file, else
+// 'KEEP'). The buffer is written out, the file closed (and deleted when asked or scratch) and
+// the number is free again. An unconnected unit, or one connected to the console, is left to
+// the console: nothing is closed.
+int32_t close_unit(int32_t unit, OpenText status, int32_t flags);
+// REWIND: back to the start of the file. BACKSPACE: back to the start of the record before.
+// ENDFILE: the file ends at the current position. On the console and devices they do nothing.
+int32_t rewind_unit(int32_t unit, int32_t flags);
+int32_t backspace_unit(int32_t unit, int32_t flags);
+int32_t endfile_unit(int32_t unit, int32_t flags);
+
+// The answers of INQUIRE. Texts are upper case as OPEN takes them; "UNDEFINED" where a
+// property has no value (the unit or file is not connected, or the property does not apply
+// to its form), "UNKNOWN" where a yes-or-no question cannot be answered.
+struct InquireResult {
+  bool exist = false;   // the unit number is valid / the file or device exists
+  bool opened = false;  // connected
+  int32_t number = -1;  // the unit number of the connection, -1 when not connected
+  bool named = false;
+  std::string name;     // the file name as connected ("CON" for the console), or as given
+  std::string_view access = "UNDEFINED";      // SEQUENTIAL, DIRECT
+  std::string_view sequential = "UNKNOWN";    // YES, NO
+  std::string_view direct = "UNKNOWN";        // YES, NO
+  std::string_view form = "UNDEFINED";        // FORMATTED, UNFORMATTED, BINARY
+  std::string_view formatted = "UNKNOWN";     // YES, NO
+  std::string_view unformatted = "UNKNOWN";   // YES, NO
+  int32_t recl = 0;                           // record length as OPEN gave it; 0: undefined
+  int32_t nextrec = 0;                        // direct access: the next record; 0: undefined
+  std::string_view blank = "UNDEFINED";       // NULL, ZERO
+  std::string_view position = "UNDEFINED";    // REWIND, APPEND, ASIS
+  std::string_view action = "UNDEFINED";      // READ, WRITE, READWRITE
+  std::string_view read = "UNKNOWN";          // YES, NO
+  std::string_view write = "UNKNOWN";         // YES, NO
+  std::string_view readwrite = "UNKNOWN";     // YES, NO
+  std::string_view delim = "UNDEFINED";       // NONE, APOSTROPHE, QUOTE
+  std::string_view pad = "UNDEFINED";         // YES, NO
+  std::string_view carriagecontrol = "UNKNOWN";  // CLASSIC, LIST
+  int32_t blocksize = 0;                      // bytes of the unit's buffer; 0: undefined
+  std::string_view mode = "UNDEFINED";        // as ACTION
+  std::string_view share = "UNDEFINED";       // DENYNONE, DENYRD, DENYWR, DENYRW
+};
+// INQUIRE by unit, and by file name (found as OPEN finds it: the name as given, blanks around
+// it removed, relative to the current directory; a file connected under another name is
+// recognised as the same file). The result is filled in even when the call fails.
+int32_t inquire_unit(int32_t unit, InquireResult& result, int32_t flags);
+int32_t inquire_file(const char* name, int32_t length, InquireResult& result, int32_t flags);
 
 // The one-line message of a run-time error, as its report shows it after "- ": for a number
 // a call with error return gave back (-1, end of file, gives the message of 6501), or for

@@ -1,0 +1,293 @@
+// REWIND, BACKSPACE and ENDFILE on file units: the bytes on disk after each, what a READ or
+// WRITE meets next, the console and devices left alone, unconnected units connected first,
+// and the reports of the failures.
+
+#include <gtest/gtest.h>
+
+#include "fake_system.h"
+#include "file_statements.h"
+#include "temporary_directory.h"
+
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "recio/rt/command_line.h"
+
+namespace recio {
+namespace {
+
+using testing::connected;
+using testing::contents_of;
+using testing::make_file;
+using testing::open_with;
+using testing::read_integer;
+using testing::write_line;
+
+constexpr int32_t error_return = unit_error_return;
+
+// The integers read one statement each until the first that fails; its code last.
+std::vector<int32_t> read_integers(int32_t unit, int count) {
+  std::vector<int32_t> values;
+  for (int i = 0; i < count; ++i) {
+    int32_t value = 0;
+    const int32_t status = read_integer(unit, value);
+    values.push_back(status == 0 ? value : status);
+    if (status != 0) break;
+  }
+  return values;
+}
+
+int32_t next_integer(int32_t unit) {
+  int32_t value = 0;
+  const int32_t status = read_integer(unit, value);
+  return status == 0 ? value : status;
+}
+
+class FilePositioning : public testing::InTemporaryDirectory {
+ protected:
+  void SetUp() override {
+    InTemporaryDirectory::SetUp();
+    keep_command_line(0, nullptr);
+  }
+};
+
+TEST_F(FilePositioning, rewind_writes_out_the_buffer_and_reads_from_the_start) {
+  ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
+  for (const char* line : {"1", "2", "3"}) ASSERT_EQ(write_line(10, line), 0);
+  EXPECT_EQ(contents_of("data.txt"), "");  // still in the buffer
+  ASSERT_EQ(rewind_unit(10, error_return), 0);
+  EXPECT_EQ(contents_of("data.txt"), "1\r\n2\r\n3\r\n");
+  EXPECT_EQ(read_integers(10, 4), (std::vector<int32_t>{1, 2, 3, -1}));
+  // The end of file met is cleared: reading starts over.
+  ASSERT_EQ(rewind_unit(10, error_return), 0);
+  EXPECT_EQ(next_integer(10), 1);
+  // A WRITE after the first record cuts the file there.
+  ASSERT_EQ(write_line(10, "9"), 0);
+  ASSERT_EQ(close_unit(10, {}, error_return), 0);
+  EXPECT_EQ(contents_of("data.txt"), "1\r\n9\r\n");
+}
+
+TEST_F(FilePositioning, backspace_goes_to_the_start_of_the_record_before) {
+  const std::string long_record = "2" + std::string(1500, ' ') + "\r\n";
+  struct Case {
+    const char* what;
+    std::string contents;
+    int reads;       // records read first
+    int backspaces;
+    int32_t next;    // what the next READ gets
+  };
+  const Case cases[] = {
+      {"after two records, the second again", "10\r\n20\r\n30\r\n", 2, 1, 20},
+      {"two steps back", "10\r\n20\r\n30\r\n", 2, 2, 10},
+      {"more steps than records stop at the start", "10\r\n20\r\n30\r\n", 2, 5, 10},
+      {"at the start nothing moves", "10\r\n20\r\n", 0, 1, 10},
+      {"records ended by LF alone", "10\n20\n30\n", 3, 1, 30},
+      {"a last record without its line end", "10\r\n20", 2, 1, 20},
+      {"after the end of file, before it: the end is met again", "10\r\n", 2, 1, -1},
+      {"after the end of file, two steps: the last record", "10\r\n20\r\n", 3, 2, 20},
+      {"a record longer than the piece searched at a time", "1\r\n" + long_record + "3\r\n", 2, 1, 2},
+      {"back over a long record", "1\r\n" + long_record + "3\r\n", 3, 2, 2},
+      {"back to the first record over a long one", "1\r\n" + long_record + "3\r\n", 2, 2, 1},
+  };
+  for (const Case& c : cases) {
+    make_file("data.txt", c.contents);
+    ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0) << c.what;
+    read_integers(10, c.reads);
+    for (int i = 0; i < c.backspaces; ++i) ASSERT_EQ(backspace_unit(10, error_return), 0) << c.what;
+    EXPECT_EQ(next_integer(10), c.next) << c.what;
+    ASSERT_EQ(close_unit(10, {}, error_return), 0);
+  }
+}
+
+TEST_F(FilePositioning, write_after_backspace_replaces_the_last_record) {
+  ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
+  ASSERT_EQ(write_line(10, "a"), 0);
+  ASSERT_EQ(write_line(10, "b"), 0);
+  ASSERT_EQ(backspace_unit(10, error_return), 0);
+  EXPECT_EQ(contents_of("data.txt"), "a\r\nb\r\n");  // written out, nothing cut yet
+  ASSERT_EQ(write_line(10, "c"), 0);
+  ASSERT_EQ(close_unit(10, {}, error_return), 0);
+  EXPECT_EQ(contents_of("data.txt"), "a\r\nc\r\n");
+}
+
+TEST_F(FilePositioning, a_record_kept_open_is_ended_before_the_unit_moves) {
+  ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
+  ASSERT_EQ(write_line(10, "1"), 0);
+  ASSERT_EQ(begin_write(10, "(A)", -1, "NO", 2, write_error_return), 0);
+  put_text("2", 1);
+  ASSERT_EQ(end_statement(), 0);
+  ASSERT_EQ(backspace_unit(10, error_return), 0);
+  EXPECT_EQ(contents_of("data.txt"), "1\r\n2\r\n");
+  EXPECT_EQ(next_integer(10), 2);
+}
+
+TEST_F(FilePositioning, endfile_cuts_the_file_and_leaves_the_unit_at_its_end) {
+  make_file("data.txt", "1\r\n2\r\n3\r\n");
+  ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
+  EXPECT_EQ(next_integer(10), 1);
+  ASSERT_EQ(endfile_unit(10, error_return), 0);
+  EXPECT_EQ(contents_of("data.txt"), "1\r\n");
+  EXPECT_EQ(next_integer(10), -1);
+  EXPECT_EQ(write_line(10, "x"), -1);  // the end of file again, as for any statement
+  ASSERT_EQ(endfile_unit(10, error_return), 0);  // at the end already
+  // BACKSPACE goes before the end of file: READ meets it again, WRITE adds after it.
+  ASSERT_EQ(backspace_unit(10, error_return), 0);
+  EXPECT_EQ(next_integer(10), -1);
+  ASSERT_EQ(backspace_unit(10, error_return), 0);
+  ASSERT_EQ(write_line(10, "4"), 0);
+  ASSERT_EQ(rewind_unit(10, error_return), 0);
+  EXPECT_EQ(contents_of("data.txt"), "1\r\n4\r\n");
+  EXPECT_EQ(read_integers(10, 3), (std::vector<int32_t>{1, 4, -1}));
+}
+
+TEST_F(FilePositioning, endfile_after_writing_keeps_what_was_written) {
+  make_file("data.txt", "old contents\r\n");
+  ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
+  ASSERT_EQ(write_line(10, "a"), 0);
+  ASSERT_EQ(endfile_unit(10, error_return), 0);
+  EXPECT_EQ(contents_of("data.txt"), "a\r\n");
+  // At the start of a file ENDFILE leaves it empty.
+  ASSERT_EQ(rewind_unit(10, error_return), 0);
+  ASSERT_EQ(endfile_unit(10, error_return), 0);
+  EXPECT_EQ(contents_of("data.txt"), "");
+}
+
+TEST_F(FilePositioning, endfile_then_write_is_reported_naming_the_file) {
+  ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
+  ASSERT_EQ(endfile_unit(10, error_return), 0);
+  EXPECT_EXIT(write_line(10, "x", 0), ::testing::ExitedWithCode(1),
+              "^\r\nrun-time error F6405: WRITE\\(data\\.txt\\)\r\n- unit is already at its end of file\r\n$");
+}
+
+TEST_F(FilePositioning, unconnected_units_are_connected_first) {
+  char program[] = "program";
+  char first[] = "in.dat";
+  char second[] = "out.dat";
+  char* argv[] = {program, first, second};
+  keep_command_line(3, argv);
+  make_file("in.dat", "5\r\n");
+  make_file("out.dat", "6\r\n");
+  // REWIND and BACKSPACE connect as an input statement does, ENDFILE as an output one.
+  ASSERT_EQ(rewind_unit(7, error_return), 0);
+  ASSERT_NE(connected(7), nullptr);
+  EXPECT_EQ(connected(7)->name, "in.dat");
+  EXPECT_EQ(next_integer(7), 5);
+  ASSERT_EQ(endfile_unit(8, error_return), 0);
+  EXPECT_EQ(connected(8)->name, "out.dat");
+  EXPECT_EQ(contents_of("out.dat"), "");
+  // An input connection needs an existing file: the name asked for now is missing.
+  char third[] = "missing.dat";
+  char* more[] = {program, third};
+  keep_command_line(2, more);
+  EXPECT_EQ(backspace_unit(9, error_return), 6416);
+  EXPECT_EQ(connected(9), nullptr);
+}
+
+TEST_F(FilePositioning, failures_come_back_with_error_return) {
+  make_file("read.txt", "1\r\n2\r\n");
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  ASSERT_EQ(open_with(10, {.file = "read.txt", .action = "READ"}), 0);
+  ASSERT_EQ(open_with(11, {.file = "write.txt", .action = "WRITE"}), 0);
+  ASSERT_EQ(open_with(12, {.file = "binary.dat", .form = "BINARY"}), 0);
+  const int32_t recl = 4;
+  ASSERT_EQ(open_with(13, {.file = "direct.dat", .access = "DIRECT", .form = "FORMATTED", .recl = &recl}), 0);
+  ASSERT_EQ(open_with(14, {.file = "pipe"}), 0);
+  ASSERT_EQ(write_line(11, "w"), 0);
+  EXPECT_EQ(backspace_unit(11, error_return), 6434);
+  EXPECT_EQ(endfile_unit(10, error_return), 6435);
+  EXPECT_EQ(backspace_unit(12, error_return), 6437);
+  EXPECT_EQ(backspace_unit(13, error_return), 6437);
+  EXPECT_EQ(endfile_unit(13, error_return), 6438);
+  EXPECT_EQ(rewind_unit(14, error_return), 6433);
+  EXPECT_EQ(rewind_unit(40000, error_return), 6314);
+  EXPECT_EQ(endfile_unit(-32768, error_return), 6314);
+  // The units stay connected and usable.
+  EXPECT_EQ(next_integer(10), 1);
+  ASSERT_EQ(rewind_unit(11, error_return), 0);
+  ASSERT_EQ(rewind_unit(12, error_return), 0);
+  ASSERT_EQ(rewind_unit(13, error_return), 0);
+  close_all_units();
+  EXPECT_EQ(contents_of("read.txt"), "1\r\n2\r\n");
+  EXPECT_EQ(contents_of("write.txt"), "w\r\n");
+}
+
+TEST_F(FilePositioning, failures_are_reported_with_the_statement_and_the_file) {
+  make_file("read.txt", "1\r\n");
+  struct Case {
+    int32_t (*statement)(int32_t unit, int32_t flags);
+    int32_t unit;
+    const char* report;
+  };
+  const Case cases[] = {
+      {backspace_unit, 11,
+       "^\r\nrun-time error F6434: BACKSPACE\\(write\\.txt\\)\r\n- BACKSPACE needs to read the file: it is "
+       "connected for writing only\r\n$"},
+      {endfile_unit, 10, "^\r\nrun-time error F6435: ENDFILE\\(read\\.txt\\)\r\n- ENDFILE on a file connected for "
+                         "reading only\r\n$"},
+      {backspace_unit, 12, "^\r\nrun-time error F6437: BACKSPACE\\(binary\\.dat\\)\r\n- BACKSPACE on a unit whose "
+                           "records have no line ends\r\n$"},
+      {rewind_unit, 40000, "^\r\nrun-time error F6314\r\n- "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          open_with(10, {.file = "read.txt", .action = "READ"});
+          open_with(11, {.file = "write.txt", .action = "WRITE"});
+          open_with(12, {.file = "binary.dat", .form = "BINARY"});
+          write_line(11, "w");
+          c.statement(c.unit, 0);
+        },
+        ::testing::ExitedWithCode(1), c.report);
+  }
+}
+
+TEST_F(FilePositioning, a_pipe_cannot_be_rewound) {
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  ASSERT_EQ(open_with(14, {.file = "pipe"}), 0);
+  EXPECT_EXIT(rewind_unit(14, 0), ::testing::ExitedWithCode(1),
+              "^\r\nrun-time error F6433: REWIND\\(pipe\\)\r\n- file cannot be positioned\r\n$");
+}
+
+TEST_F(FilePositioning, the_unit_of_a_statement_in_progress_is_left_alone) {
+  make_file("data.txt", "1 2\r\n3\r\n");
+  ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
+  int32_t a = 0, b = 0;
+  ASSERT_EQ(begin_read(10, nullptr, 0, nullptr, 0, nullptr, read_error_return), 0);
+  ASSERT_EQ(get_integer(&a), 0);
+  EXPECT_EQ(rewind_unit(10, error_return), 6439);
+  EXPECT_EQ(close_unit(10, {}, error_return), 6439);
+  ASSERT_EQ(get_integer(&b), 0);
+  ASSERT_EQ(end_statement(), 0);
+  EXPECT_EQ(a + b, 3);
+  EXPECT_EQ(next_integer(10), 3);
+  EXPECT_EXIT(
+      {
+        rewind_unit(10, 0);
+        begin_read(10, nullptr, 0, nullptr, 0, nullptr, 0);
+        get_integer(&a);
+        backspace_unit(10, 0);
+      },
+      ::testing::ExitedWithCode(1),
+      "^\r\nrun-time error F6439: BACKSPACE\\(data\\.txt\\)\r\n- unit is in use by the statement in progress\r\n$");
+}
+
+TEST(ConsolePositioning, console_and_devices_do_not_move) {
+  testing::FakeSystem system;
+  system.install();
+  keep_command_line(0, nullptr);
+  ASSERT_EQ(open_with(11, {.file = "CON"}), 0);
+  ASSERT_EQ(open_with(12, {.file = "NUL"}), 0);
+  ASSERT_EQ(write_line(6, " x"), 0);
+  for (auto statement : {rewind_unit, backspace_unit, endfile_unit})
+    for (int32_t unit : {0, 5, 6, 11, 12}) EXPECT_EQ(statement(unit, error_return), 0) << unit;
+  EXPECT_EQ(system.written[1], "x");
+  // ENDFILE left the console input open.
+  system.reads = {"7\r\n"};
+  EXPECT_EQ(next_integer(5), 7);
+  EXPECT_NE(connected(12), nullptr);
+  close_all_units();
+}
+
+}  // namespace
+}  // namespace recio
