@@ -46,26 +46,37 @@ class Holder {
       set_up_units();
       const char status = open_shared(10, action, share) == 0 ? 'y' : 'n';
       (void)!write(ready[1], &status, 1);
-      char ignored;
-      (void)!read(release[0], &ignored, 1);
+      // 'c' closes the unit and answers; the end of the pipe lets the process end.
+      char command;
+      while (read(release[0], &command, 1) == 1) {
+        const char closed = close_unit(10, {}, unit_error_return) == 0 ? 'y' : 'n';
+        (void)!write(ready[1], &closed, 1);
+      }
       _exit(0);
     }
     close(ready[1]);
     close(release[0]);
     release_ = release[1];
-    char status = 'n';
-    connected_ = read(ready[0], &status, 1) == 1 && status == 'y';
-    close(ready[0]);
+    answers_ = ready[0];
+    connected_ = answer();
   }
   ~Holder() {
     if (release_ >= 0) close(release_);
+    if (answers_ >= 0) close(answers_);
     if (pid_ > 0) waitpid(pid_, nullptr, 0);
   }
   bool connected() const { return connected_; }
+  // Closes the unit in the holding process, which goes on running.
+  bool close_held() { return write(release_, "c", 1) == 1 && answer(); }
 
  private:
+  bool answer() {
+    char status = 'n';
+    return read(answers_, &status, 1) == 1 && status == 'y';
+  }
   pid_t pid_ = -1;
   int release_ = -1;
+  int answers_ = -1;
   bool connected_ = false;
 };
 
@@ -136,6 +147,35 @@ TEST_F(ShareModes, marks_end_with_the_connection) {
   }
   EXPECT_EQ(open_shared(10, "READWRITE", nullptr), 0);
   EXPECT_EQ(std::filesystem::file_size(shared_file), 3u);  // the marks are no data
+}
+
+TEST_F(ShareModes, marks_end_when_the_holder_closes_the_unit) {
+  Holder holder("READ", "DENYRW");
+  ASSERT_TRUE(holder.connected());
+  EXPECT_EQ(open_shared(10, "READ", nullptr), 6414);
+  ASSERT_TRUE(holder.close_held());
+  EXPECT_EQ(open_shared(10, "READWRITE", "DENYWR"), 0);
+}
+
+TEST_F(ShareModes, a_unit_closed_here_and_connected_again_holds_only_its_new_marks) {
+  ASSERT_EQ(open_shared(10, "READWRITE", "DENYRW"), 0);
+  ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+  {
+    // Nothing of the old connection is left: another process reads and writes.
+    Holder holder("READWRITE", nullptr);
+    EXPECT_TRUE(holder.connected());
+  }
+  ASSERT_EQ(open_shared(10, "READ", "DENYWR"), 0);
+  {
+    Holder writer("WRITE", nullptr);
+    EXPECT_FALSE(writer.connected());
+    Holder reader("READ", nullptr);
+    EXPECT_TRUE(reader.connected());
+  }
+  // REWIND, BACKSPACE and ENDFILE keep the connection and its marks.
+  ASSERT_EQ(rewind_unit(10, unit_error_return), 0);
+  Holder writer("WRITE", nullptr);
+  EXPECT_FALSE(writer.connected());
 }
 
 }  // namespace
