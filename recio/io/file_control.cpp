@@ -3,6 +3,9 @@
 // devices have no place in a file to move to.
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "recio/io/connection.h"
@@ -125,8 +128,12 @@ void end_file(Unit& unit) {
   finish_written_records(unit, label);
   const int64_t position = current_file_position(unit);
   position_unit_at(unit, position, label);
-  if (platform::system_calls().truncate(unit.descriptor, static_cast<off_t>(position)) != 0)
-    raise_io_failure(6436, label, unit.name);
+  int cut;
+  do {
+    cut = platform::system_calls().truncate(unit.descriptor, static_cast<off_t>(position));
+  } while (cut != 0 && errno == EINTR);
+  if (cut != 0)
+    raise_io_failure(6436, label, unit.name, std::string("file cannot be cut at its position: ") + std::strerror(errno));
   unit.at_end_of_file = true;
 }
 

@@ -1,6 +1,9 @@
 #include "recio/io/file_positioning.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "recio/io/record_writing.h"
 #include "recio/platform/files.h"
@@ -27,7 +30,8 @@ void finish_written_records(Unit& unit, ErrorLabel label) {
 }
 
 void position_unit_at(Unit& unit, int64_t position, ErrorLabel label) {
-  if (platform::seek_to(unit.descriptor, position) != position) raise_io_failure(6433, label, unit.name);
+  if (platform::seek_to(unit.descriptor, position) != position)
+    raise_io_failure(6433, label, unit.name, std::string("file cannot be positioned: ") + std::strerror(errno));
   unit.file_position = position;
   unit.buffer_position = unit.buffer_end = unit.buffer_file_bytes = 0;
   unit.last_read_ended_in_line_feed = true;

@@ -130,13 +130,14 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
      "closed)"},
     {6433, "file cannot be positioned",
      "rewind_unit, backspace_unit, endfile_unit: the file cannot be moved to a position (a pipe "
-     "or a terminal connected by its path)"},
+     "or a terminal connected by its path); the report gives the system's reason"},
     {6434, "BACKSPACE needs to read the file: it is connected for writing only",
      "backspace_unit: a unit connected with ACTION='WRITE' and not at the start of its file"},
     {6435, "ENDFILE on a file connected for reading only",
      "endfile_unit: a unit connected with ACTION='READ' (or a file that allows only reading)"},
     {6436, "file cannot be cut at its position",
-     "endfile_unit: the operating system refuses to cut the file at the current position"},
+     "endfile_unit: the operating system refuses to cut the file at the current position; the "
+     "report gives the system's reason"},
     {6437, "BACKSPACE on a unit whose records have no line ends",
      "backspace_unit: a unit connected for direct access or FORM='BINARY' or 'UNFORMATTED'"},
     {6438, "ENDFILE on a direct-access unit",

@@ -246,7 +246,7 @@ TEST_F(FilePositioning, a_pipe_cannot_be_rewound) {
   ASSERT_EQ(mkfifo("pipe", 0600), 0);
   ASSERT_EQ(open_with(14, {.file = "pipe"}), 0);
   EXPECT_EXIT(rewind_unit(14, 0), ::testing::ExitedWithCode(1),
-              "^\r\nrun-time error F6433: REWIND\\(pipe\\)\r\n- file cannot be positioned\r\n$");
+              "^\r\nrun-time error F6433: REWIND\\(pipe\\)\r\n- file cannot be positioned: [^\r\n]+\r\n$");
 }
 
 TEST_F(FilePositioning, the_unit_of_a_statement_in_progress_is_left_alone) {
