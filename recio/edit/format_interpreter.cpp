@@ -350,6 +350,14 @@ int write_under_lone_descriptor(const FormatEntry& only, const OutputItems& item
       if (real_descriptor_kind && item_class(item.kind) == ItemClass::real) {
         edit_real_part(editing, item, part, text);
         const PlacedField placed = place_field(text, editing.w);
+        // One use to a record, and more elements after this one: its record holds only this
+        // field and the next element's reversion ends it, so it is ended at once. (The last
+        // record is the statement's to end.)
+        const bool more_follow = i + 1 < count || part + 1 < parts_of(item.kind);
+        if (uses_per_record == 1 && uses == 0 && more_follow && placed.blanks <= 0) {
+          record.emit_record(placed.chars, placed.length);
+          continue;  // the record is ended: the next element begins the next one
+        }
         emit_field(record, placed.blanks, placed.chars, placed.length);
       } else if (int error = write_element(state, item, part, text, record)) {
         return error;

@@ -13,6 +13,12 @@ class RecordSink {
   virtual void emit_chars(const char* text, int n) = 0;
   // Ends the current record; the next emit_chars begins a new one.
   virtual void end_record() = 0;
+  // emit_chars(text, n) and then end_record(); a sink may take a record that is only these
+  // characters straight to where its records go.
+  virtual void emit_record(const char* text, int n) {
+    emit_chars(text, n);
+    end_record();
+  }
   // Write position in the current record, counted from 0, and the furthest position written.
   virtual int record_position() const = 0;
   virtual int record_length() const = 0;

@@ -77,6 +77,22 @@ void IoStatement::emit_chars(const char* text, int n) {
 // Input formats end their records through the statement's InputRecord, never here.
 void IoStatement::end_record() { write_record(false); }
 
+void IoStatement::emit_record(const char* text, int n) {
+  // A unit's record that is only these characters, with nothing owed before them and no
+  // control character to take from them, goes to the unit without the record buffer.
+  if (internal.active || control_character_due || pending_blanks > 0 || record.length() > 0) {
+    emit_chars(text, n);
+    end_record();
+    return;
+  }
+  Unit& u = *unit;
+  if (u.is_console()) {
+    write_console_record(u, text, n, false, label);
+  } else {
+    write_file_record(u, text, n, false, label);
+  }
+}
+
 void IoStatement::write_record(bool keep_line_open) {
   Unit& u = *unit;
   // Only a console line or a sequential file's record can stay open; a record of any other
