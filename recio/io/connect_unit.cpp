@@ -253,7 +253,10 @@ OpenedFile open_for_request(const std::string& name, OpenStatus status, std::opt
                             ShareMode share) {
   OpenedFile file;
   file.name = name;
-  if (status == OpenStatus::replace && platform::system_calls().unlink(name.c_str()) != 0 && errno != ENOENT)
+  // REPLACE deletes only an ordinary file: a device, pipe or directory under the name stays,
+  // and the creation that follows finds it there (6415).
+  if (status == OpenStatus::replace && platform::names_regular_file(name.c_str()) &&
+      platform::system_calls().unlink(name.c_str()) != 0 && errno != ENOENT)
     fail_open(errno, name);
   // Without ACTION the widest access the file allows; only the last failure counts.
   const FileAccess given[1] = {action ? file_access(*action) : FileAccess::readwrite};

@@ -95,6 +95,11 @@ bool names_dangling_link(const char* path) {
          calls.file_status(path, &status) != 0 && errno == ENOENT;
 }
 
+bool names_regular_file(const char* path) {
+  struct stat status {};
+  return system_calls().file_status(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool is_null_device(const FileIdentity& identity) {
   static const std::optional<FileIdentity> null_device = identity_of_path("/dev/null");
   return null_device && *null_device == identity;

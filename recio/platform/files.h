@@ -34,6 +34,8 @@ std::optional<FileIdentity> identity_of_path(const char* path);
 std::optional<FileIdentity> identity_of_descriptor(int descriptor);
 // Whether the descriptor is an ordinary file (not a device, pipe or socket).
 bool is_regular_file(int descriptor);
+// Whether the path names an ordinary file (following a symbolic link).
+bool names_regular_file(const char* path);
 // Whether the path names a FIFO (after following links).
 bool names_fifo(const char* path);
 // Whether the path is a symbolic link to nothing.

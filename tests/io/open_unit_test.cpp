@@ -217,6 +217,10 @@ TEST_F(OpenUnit, status_decides_whether_the_file_must_exist) {
   EXPECT_TRUE(fs::exists("fresh.dat"));
   EXPECT_EQ(open_with(11, {.file = "there.dat", .status = "REPLACE"}), 0);
   EXPECT_EQ(contents_of("there.dat"), "");
+  // REPLACE deletes only an ordinary file: a pipe (or a device) under the name stays.
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  EXPECT_EQ(open_with(12, {.file = "pipe", .status = "REPLACE"}), 6415);
+  EXPECT_TRUE(fs::is_fifo("pipe"));
 }
 
 TEST_F(OpenUnit, status_old_missing_file_report_names_the_file) {
