@@ -228,6 +228,14 @@ int32_t InputRecord::characters_left() {
 
 int read_formatted_item(FormatState& state, const CompiledFormat& format, InputRecord& record,
                         const InputItem& item) {
+  // The common case, a real item under a real descriptor that its repeat count serves again
+  // (the first step of the interpreter), without the item's dispatch.
+  const bool real_item = item.kind == ItemKind::real4 || item.kind == ItemKind::real8;
+  if (real_item && state.remaining > 1 && is_real_kind(state.descriptor->kind)) {
+    --state.remaining;
+    const InputRecord::Field field = record.take_field(state.descriptor_w);
+    return read_real_element(field, state, state.descriptor->d, element_of(item, 0));
+  }
   for (int part = 0; part < item_parts(item.kind); ++part) {
     const DescriptorStep step = next_data_descriptor(state, format, true, record);
     if (step == DescriptorStep::failed) return state.error;
