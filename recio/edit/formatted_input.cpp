@@ -127,7 +127,11 @@ int read_element(FormatState& state, InputRecord& record, const InputItem& item,
     store_integer(element.bytes, element.size, left);
     return 0;
   }
-  const bool has_w = entry.has(entry_flag::has_w) || entry.kind == FormatEntryKind::general;
+  // A width of 0 is no width for A, Z, O and B, as on output.
+  const bool takes_default = kind == FormatEntryKind::character || kind == FormatEntryKind::hexadecimal ||
+                             kind == FormatEntryKind::octal || kind == FormatEntryKind::base_two;
+  const bool has_w = (entry.has(entry_flag::has_w) || entry.kind == FormatEntryKind::general) &&
+                     !(takes_default && state.descriptor_w == 0);
   const int32_t w = has_w ? state.descriptor_w : default_width(kind, element.size);
   const InputRecord::Field field = record.take_field(w);
   const FieldBlanks blanks = state.blanks_are_zeros ? FieldBlanks::zeros : FieldBlanks::ignored;

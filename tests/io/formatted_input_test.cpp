@@ -122,6 +122,18 @@ TEST_F(FormattedInput, a_short_record_reads_as_blanks_that_are_never_zeros) {
   EXPECT_EQ(real, 1.5f);
 }
 
+TEST_F(FormattedInput, a_width_of_0_is_no_width_for_a_and_z) {
+  system.reads = {"ABCDEF0102\n"};
+  char text[3];
+  int16_t bits = 0;
+  ASSERT_EQ(begin_read(default_input_unit, "(A0,3X,Z0)", -1, nullptr, 0, nullptr, returns), 0);
+  EXPECT_EQ(get_text(text, 3), 0);
+  EXPECT_EQ(get_integer2(&bits), 0);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(std::string(text, 3), "ABC");
+  EXPECT_EQ(bits, 0x0102);
+}
+
 TEST_F(FormattedInput, a_carriage_return_ends_the_record) {
   system.reads = {"  7\r  8\n  9\r\n"};
   int32_t values[2] = {};
