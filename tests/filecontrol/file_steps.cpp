@@ -72,9 +72,10 @@ void scratch_steps() {
   const int32_t first = read_integer();
   const int32_t second = read_integer();
   const int32_t third = read_integer();
-  show("read: " + std::to_string(first) + " " + std::to_string(second) + " " + std::to_string(third));
+  show("read: " + std::to_string(first) + " " + std::to_string(second) + " " + std::to_string(third) + " " +
+       bytes_on_disk(name));
   backspace_unit(unit, 0);
-  show("read after backspace: " + std::to_string(read_integer()));
+  show("read after backspace: " + std::to_string(read_integer()) + " " + bytes_on_disk(name));
   backspace_unit(unit, 0);
   backspace_unit(unit, 0);
   endfile_unit(unit, 0);
