@@ -135,11 +135,6 @@ inline int32_t advance_length(const std::optional<Advance>& advance) {
 inline const char* format_text(std::string_view format) { return format.data(); }
 
 template <typename T>
-struct is_complex : std::false_type {};
-template <typename R>
-struct is_complex<std::complex<R>> : std::true_type {};
-
-template <typename T>
 struct is_recio_array : std::false_type {};
 template <typename E, int32_t N>
 struct is_recio_array<Array<E, N>> : std::true_type {};
