@@ -1,0 +1,16 @@
+# Every page of docs/ is linked from the index docs/README.md.
+#   cmake -DDOCS=docs -P index_complete.cmake
+file(READ ${DOCS}/README.md index)
+file(GLOB pages RELATIVE ${DOCS} ${DOCS}/*.md)
+set(missing "")
+foreach(page ${pages})
+  if(NOT page STREQUAL "README.md")
+    string(FIND "${index}" "(${page})" found)
+    if(found EQUAL -1)
+      list(APPEND missing ${page})
+    endif()
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "${DOCS}/README.md does not link: ${missing}")
+endif()
