@@ -1,7 +1,5 @@
 #include "recio/io/console_answer_source.h"
 
-#include <cerrno>
-
 #include "recio/io/io_failure.h"
 #include "recio/platform/system_calls.h"
 
@@ -10,10 +8,7 @@ namespace {
 
 // One byte from the descriptor: 1, 0 at the end of the input, -1 for a failed read.
 int read_input_byte(int descriptor, char& c) {
-  for (;;) {
-    ssize_t got = platform::system_calls().read(descriptor, &c, 1);
-    if (got >= 0 || errno != EINTR) return static_cast<int>(got);
-  }
+  return static_cast<int>(platform::read_once(descriptor, &c, 1));
 }
 
 }  // namespace

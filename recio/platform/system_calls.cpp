@@ -66,6 +66,10 @@ bool write_all(int descriptor, const char* bytes, size_t size) {
   return true;
 }
 
+ssize_t read_once(int descriptor, char* buffer, size_t size) {
+  return call_until_done(descriptor, false, [&] { return current_calls.read(descriptor, buffer, size); });
+}
+
 ssize_t read_some_lines(int descriptor, char* buffer, size_t size, bool& input_ended) {
   size_t filled = 0;
   input_ended = false;

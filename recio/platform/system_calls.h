@@ -36,6 +36,10 @@ void restore_system_calls();
 // stopped it; errno then holds its cause (0 for a write that took no byte and gave none).
 bool write_all(int descriptor, const char* bytes, size_t size);
 
+// One read of at most size bytes: an interrupted call is retried, a non-blocking descriptor
+// with nothing to read is waited for. The count (0 at the end of the input), or -1.
+ssize_t read_once(int descriptor, char* buffer, size_t size);
+
 // Waits until the non-blocking descriptor can be read (or written); false when the wait
 // itself failed.
 bool wait_until_ready(int descriptor, bool for_writing);
