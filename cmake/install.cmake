@@ -1,7 +1,7 @@
 # Install rules: the two libraries, the public headers, the case runner, the CMake package
 # (recio-config.cmake with its version file and exported targets recio::recio, recio::entry
-# and recio::e2e, and the functions of cmake/package/) and the
-# pkg-config files recio.pc and recio-entry.pc.
+# and recio::e2e, and the functions of cmake/package/), the pkg-config files recio.pc and
+# recio-entry.pc, and the reference of docs/ with the license.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -14,11 +14,15 @@ install(TARGETS recio recio_entry EXPORT recio-targets
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/recio/include/recio
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
-# The case runner that recio_add_case_tests runs (recio::e2e), and how to write its cases.
+# The case runner that recio_add_case_tests runs (recio::e2e).
 if(TARGET recio-e2e)
   install(TARGETS recio-e2e EXPORT recio-targets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/case-files.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
+# The reference (how to write case files included), the license and the changes.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  FILES_MATCHING PATTERN "*.md")
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(EXPORT recio-targets NAMESPACE recio:: DESTINATION ${recio_package_dir})
 
 # Every file of cmake/package/ is shipped beside the config file, which includes it.
