@@ -6,6 +6,7 @@
 #include "recio/io/carried_blanks.h"
 #include "recio/io/record_writing.h"
 #include "recio/platform/files.h"
+#include "recio/platform/share_locks.h"
 #include "recio/platform/system_calls.h"
 #include "recio/io/io_failure.h"
 
@@ -107,7 +108,10 @@ void release_file(Unit& unit, int32_t deletion_refused) {
   // Only an ordinary file is deleted: a device or pipe reached by its path stays.
   const bool deleting = unit.delete_on_close && !unit.is_device && platform::is_regular_file(unit.descriptor) &&
                         name_still_names_file(unit);
-  if (unit.descriptor > 2) calls.close(unit.descriptor);
+  if (unit.descriptor > 2) {
+    if (unit.has_file_identity) platform::drop_share_marks(unit.descriptor);
+    calls.close(unit.descriptor);
+  }
   unit.descriptor = -1;
   if (deleting && calls.unlink(unit.name.c_str()) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
     raise_io_failure(deletion_refused, ErrorLabel::close, unit.name);

@@ -46,12 +46,12 @@ bool others_hold(int descriptor, Role role) {
   return region.l_type != F_UNLCK;
 }
 
-void drop_marks(int descriptor) {
+}  // namespace
+
+void drop_share_marks(int descriptor) {
   struct flock region = region_of(F_UNLCK, share_mark_base, 4 * share_role_span);
   system_calls().lock(descriptor, F_OFD_SETLK, &region);
 }
-
-}  // namespace
 
 ShareResult take_share_marks(int descriptor, bool readable, bool writable, const ShareRequest& request) {
   struct Mark {
@@ -69,13 +69,13 @@ ShareResult take_share_marks(int descriptor, bool readable, bool writable, const
   for (const Mark& mark : marks) {
     if (!mark.wanted) continue;
     if (take_mark(descriptor, readable, mark.role) == MarkResult::unsupported) {
-      drop_marks(descriptor);
+      drop_share_marks(descriptor);
       return ShareResult::unsupported;
     }
   }
   for (const Mark& mark : marks) {
     if (mark.wanted && others_hold(descriptor, mark.conflicting)) {
-      drop_marks(descriptor);
+      drop_share_marks(descriptor);
       return ShareResult::refused;
     }
   }

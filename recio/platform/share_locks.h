@@ -44,4 +44,8 @@ constexpr int64_t share_exclusive_slots = int64_t{1} << 20;
 // readable/writable: how the descriptor was opened.
 ShareResult take_share_marks(int descriptor, bool readable, bool writable, const ShareRequest& request);
 
+// Drops the marks of the connection on its descriptor: at its close, so that they go even
+// while a process forked since still holds the descriptor.
+void drop_share_marks(int descriptor);
+
 }  // namespace recio::platform

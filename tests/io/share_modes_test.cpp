@@ -178,5 +178,27 @@ TEST_F(ShareModes, a_unit_closed_here_and_connected_again_holds_only_its_new_mar
   EXPECT_FALSE(writer.connected());
 }
 
+TEST_F(ShareModes, marks_end_at_close_while_a_process_forked_since_holds_the_file) {
+  ASSERT_EQ(open_shared(10, "READWRITE", "DENYRW"), 0);
+  // A process forked now holds the connection's open file as long as it lives.
+  int hold[2];
+  ASSERT_EQ(pipe(hold), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(hold[1]);
+    char ignored;
+    (void)!read(hold[0], &ignored, 1);
+    _exit(0);
+  }
+  close(hold[0]);
+  ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+  {
+    Holder reader("READ", nullptr);
+    EXPECT_TRUE(reader.connected());
+  }
+  close(hold[1]);
+  waitpid(pid, nullptr, 0);
+}
+
 }  // namespace
 }  // namespace recio
