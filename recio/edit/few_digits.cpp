@@ -124,7 +124,7 @@ bool few_digits_real_of(float value, FewDigitsReal& real) {
   return true;
 }
 
-bool round_to_few_digits(const FewDigitsReal& real, int n, DecimalDigits& digits, bool& carry) {
+bool rounded_few_digits(const FewDigitsReal& real, int n, uint32_t& rounded) {
   if (n < 0 || n > max_few_digits) return false;
   const PowerOfTen& power = powers_of_ten_table[n - real.p - smallest_power_of_ten];
   // x = mantissa * high * 2^-shift.
@@ -132,12 +132,16 @@ bool round_to_few_digits(const FewDigitsReal& real, int n, DecimalDigits& digits
   if (shift < smallest_product_shift || shift > largest_product_shift) return false;
   const uint128 product = static_cast<uint128>(real.mantissa) * power.high;
   const uint32_t limit = small_powers_of_ten[n];
+  return shift - dropped_product_bits < 64
+             ? rounded_product(static_cast<uint64_t>(product >> dropped_product_bits), shift - dropped_product_bits,
+                               2, limit, rounded)
+             : rounded_product(product, shift, real.mantissa, limit, rounded);
+}
+
+bool round_to_few_digits(const FewDigitsReal& real, int n, DecimalDigits& digits, bool& carry) {
   uint32_t rounded = 0;
-  const bool decided = shift - dropped_product_bits < 64
-                           ? rounded_product(static_cast<uint64_t>(product >> dropped_product_bits),
-                                             shift - dropped_product_bits, 2, limit, rounded)
-                           : rounded_product(product, shift, real.mantissa, limit, rounded);
-  if (!decided) return false;
+  if (!rounded_few_digits(real, n, rounded)) return false;
+  const uint32_t limit = small_powers_of_ten[n];
 
   digits.finite = true;
   digits.marker = nullptr;

@@ -35,4 +35,9 @@ bool few_digits_real_of(float value, FewDigitsReal& real);
 // takes the general route.
 bool round_to_few_digits(const FewDigitsReal& real, int n, DecimalDigits& digits, bool& carry);
 
+// The same rounding as one integer: the n kept digits of round_to_few_digits read as a
+// number, 10^(n-1) <= rounded < 10^n, or 10^n when the carry ran through every digit (for
+// n = 0: 0 or 1). False when round_to_few_digits is.
+bool rounded_few_digits(const FewDigitsReal& real, int n, uint32_t& rounded);
+
 }  // namespace recio
