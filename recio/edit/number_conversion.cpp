@@ -298,6 +298,10 @@ void keep_leading_digits(const char* mantissa, const char* mantissa_end, Scanned
     }
     if (p == end || !is_decimal_digit(*p)) return nullptr;
     int64_t written = 0;
+    if (end - p >= 2 && is_decimal_digit(p[1])) {  // the usual two digits taken together
+      written = (p[0] - '0') * 10 + (p[1] - '0');
+      p += 2;
+    }
     for (; p < end && is_decimal_digit(*p); ++p) {
       if (written < exponent_saturation) written = written * 10 + (*p - '0');
     }
