@@ -339,29 +339,41 @@ int write_under_lone_descriptor(const FormatEntry& only, const OutputItems& item
   const RealEditing editing = real_editing(descriptor_of(only, state.descriptor_w), state);
   int32_t uses = 0;
   FieldText text;
+  // The end of format reverts to the descriptor when its uses in the record are spent.
+  const auto revert_when_due = [&] {
+    if (uses != uses_per_record) return;
+    record.pending_blanks = 0;
+    record.end_record();
+    uses = 0;
+  };
+  // Places the edited real field. With one use to a record and more elements after this
+  // one, its record holds only this field and the next element's reversion ends it, so it is
+  // ended at once (the last record is the statement's to end).
+  const auto place_real_field = [&](bool more_follow) {
+    const PlacedField placed = place_field(text, editing.w);
+    if (uses_per_record == 1 && uses == 0 && more_follow && placed.blanks <= 0) {
+      record.emit_record(placed.chars, placed.length);
+      return;  // uses stays 0: the next element begins the next record
+    }
+    emit_field(record, placed.blanks, placed.chars, placed.length);
+    ++uses;
+  };
   for (size_t i = 0, count = items.size(); i < count; ++i) {
     const OutputItem& item = items[i];
+    if (real_descriptor_kind && item.kind == ItemKind::real4) {  // the common element
+      revert_when_due();
+      edit_real(item.value.real4, editing, text);
+      place_real_field(i + 1 < count);
+      continue;
+    }
     for (int part = 0; part < parts_of(item.kind); ++part) {
-      if (uses == uses_per_record) {  // the end of format reverts to the descriptor
-        record.pending_blanks = 0;
-        record.end_record();
-        uses = 0;
-      }
+      revert_when_due();
       if (real_descriptor_kind && item_class(item.kind) == ItemClass::real) {
         edit_real_part(editing, item, part, text);
-        const PlacedField placed = place_field(text, editing.w);
-        // One use to a record, and more elements after this one: its record holds only this
-        // field and the next element's reversion ends it, so it is ended at once. (The last
-        // record is the statement's to end.)
-        const bool more_follow = i + 1 < count || part + 1 < parts_of(item.kind);
-        if (uses_per_record == 1 && uses == 0 && more_follow && placed.blanks <= 0) {
-          record.emit_record(placed.chars, placed.length);
-          continue;  // the record is ended: the next element begins the next one
-        }
-        emit_field(record, placed.blanks, placed.chars, placed.length);
-      } else if (int error = write_element(state, item, part, text, record)) {
-        return error;
+        place_real_field(i + 1 < count || part + 1 < parts_of(item.kind));
+        continue;
       }
+      if (int error = write_element(state, item, part, text, record)) return error;
       ++uses;
     }
   }
