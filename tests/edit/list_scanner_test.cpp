@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recio/edit/character_source.h"
@@ -79,6 +80,10 @@ TEST(ListScanner, values_and_read_position_do_not_depend_on_how_the_text_is_cut)
       {" 5 /9\n", {5, 9, 9}, 4},
       // A run of 520 value characters is still a value.
       {"1." + std::string(518, '0') + " 2\n", {1}, 521},
+      // Exponents, signs and a point at either end; a slash right after a number.
+      {"1.5E+05 2.5e-3,\n", {150000, 0.0025f}, 15},
+      {"  +7.  -0.5\n", {7, -0.5f}, 12},
+      {"5/ 9\n", {5, 9}, 2},
   };
   for (const ScanCase& c : cases) {
     for (size_t piece : piece_sizes) {
@@ -124,6 +129,24 @@ TEST(ListScanner, quoted_and_parenthesized_values_keep_their_text) {
                 c.value_text)
           << c.text << " in pieces of " << piece;
       EXPECT_EQ(state.last_separator, c.separator) << c.text << " in pieces of " << piece;
+    }
+  }
+}
+
+// A number that runs on into characters a real cannot hold is one bad value, however the
+// text is cut.
+TEST(ListScanner, a_number_run_on_into_other_characters_is_refused_whole) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"1.5E 2\n", 6103}, {"1.5x 2\n", 6103},      {"- 2\n", 6103},
+      {"1.5E+05.5\n", 6103}, {"1.5'a' 2\n", 6103}, {"1e99 2\n", 6104},
+  };
+  for (const auto& [text, error] : cases) {
+    for (size_t piece : piece_sizes) {
+      TextSource source(text, piece);
+      ListInputState state;
+      std::vector<float> values;
+      EXPECT_EQ(read_reals(source, state, values, 2), error) << text << " in pieces of " << piece;
+      EXPECT_EQ(values[0], 9.0f) << text << " in pieces of " << piece;
     }
   }
 }
