@@ -148,6 +148,9 @@ void enter_write_mode(Unit& unit, ErrorLabel label) {
   unit.buffer_position = 0;
   unit.buffer_end = 0;
   unit.buffer_file_bytes = 0;
+  // What was read before is gone: a read that stopped within a record must not make the end
+  // of the file after the new records look like a last line without its line end.
+  unit.last_read_ended_in_line_feed = true;
   unit.write_mode = true;
 }
 

@@ -71,6 +71,22 @@ TEST_F(FileRecords, input_after_output_writes_the_buffer_first) {
   EXPECT_EQ(contents_of("data.txt"), " 9\r\n");
 }
 
+// The block read with the first record stopped within the long second one: after the records
+// written in its place, the end of the file is the end, not a last line without its line end.
+TEST_F(FileRecords, input_after_output_that_cut_a_long_record_meets_the_end_of_file) {
+  make_file("data.txt", "1\r\n" + std::string(2000, 'x') + "\r\n");
+  ASSERT_EQ(open_unit(10, "data.txt", 8), 0);
+  int32_t value = 0;
+  ASSERT_EQ(read_integer(10, value), 0);
+  ASSERT_EQ(write_text(10, "2"), 0);
+  char text[4] = {};
+  int32_t status = begin_read(10, "(A4)", -1, nullptr, 0, nullptr, read_end_return);
+  if (status == 0) status = get_text(text, 4);
+  const int32_t end = end_statement();
+  EXPECT_EQ(status != 0 ? status : end, -1);
+  EXPECT_EQ(contents_of("data.txt"), "1\r\n 2\r\n");
+}
+
 // Output on a file already at its end of file meets that end again: -1 with error return,
 // reported without it.
 TEST_F(FileRecords, output_statement_on_a_file_at_its_end_meets_end_of_file_again) {
