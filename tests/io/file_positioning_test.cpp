@@ -8,6 +8,7 @@
 #include "file_statements.h"
 #include "temporary_directory.h"
 
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -287,6 +288,132 @@ TEST(ConsolePositioning, console_and_devices_do_not_move) {
   EXPECT_EQ(next_integer(5), 7);
   EXPECT_NE(connected(12), nullptr);
   close_all_units();
+}
+
+// READ, BACKSPACE and REWIND in a seeded random order over files of records of many lengths
+// (some longer than the block, some ended by LF alone, the last maybe without its line end),
+// against a model that counts the records taken.
+TEST_F(FilePositioning, random_moves_agree_with_a_count_of_records) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 60; ++round) {
+    const int records = 1 + static_cast<int>(random() % 8);
+    std::string contents;
+    for (int i = 0; i < records; ++i) {
+      contents += "R" + std::to_string(1000 + i) + std::string(random() % 3 == 0 ? random() % 1600 : random() % 20, 'x');
+      const bool last = i == records - 1;
+      if (!last || random() % 2 == 0) contents += random() % 3 == 0 ? "\n" : "\r\n";
+    }
+    make_file("data.txt", contents);
+    const int32_t blocksize = random() % 2 == 0 ? 512 : 1024;
+    ASSERT_EQ(open_with(10, {.file = "data.txt", .blocksize = &blocksize}), 0);
+    int taken = 0;
+    bool at_end = false;
+    for (int step = 0; step < 40; ++step) {
+      const std::string what = "round " + std::to_string(round) + " step " + std::to_string(step);
+      switch (random() % 4) {
+        case 0:
+          ASSERT_EQ(backspace_unit(10, error_return), 0) << what;
+          if (at_end) {
+            at_end = false;
+          } else if (taken > 0) {
+            --taken;
+          }
+          break;
+        case 1:
+          ASSERT_EQ(rewind_unit(10, error_return), 0) << what;
+          taken = 0;
+          at_end = false;
+          break;
+        default: {
+          char name[5] = {};
+          int32_t status = begin_read(10, "(A5)", -1, nullptr, 0, nullptr, read_end_return);
+          if (status == 0) status = get_text(name, 5);
+          const int32_t end = end_statement();
+          if (status == 0) status = end;
+          if (at_end || taken == records) {
+            EXPECT_EQ(status, -1) << what;
+            at_end = true;
+          } else {
+            ASSERT_EQ(status, 0) << what;
+            EXPECT_EQ(std::string(name, 5), "R" + std::to_string(1000 + taken)) << what;
+            ++taken;
+          }
+        }
+      }
+    }
+    ASSERT_EQ(close_unit(10, {}, error_return), 0);
+    EXPECT_EQ(contents_of("data.txt"), contents);
+  }
+}
+
+// WRITE, READ, BACKSPACE, REWIND and ENDFILE in a seeded random order on one file, against a
+// model of its records and the place of the unit among them; the file on disk must hold the
+// model's records at the end.
+TEST_F(FilePositioning, random_writes_and_moves_agree_with_a_model_of_the_records) {
+  std::mt19937 random(29);
+  for (int round = 0; round < 40; ++round) {
+    const int32_t blocksize = random() % 2 == 0 ? 512 : 1024;
+    ASSERT_EQ(open_with(10, {.file = "data.txt", .status = "REPLACE", .blocksize = &blocksize}), 0);
+    std::vector<std::string> records;
+    size_t taken = 0;
+    bool at_end = false;
+    int written = 0;
+    for (int step = 0; step < 50; ++step) {
+      const std::string what = "round " + std::to_string(round) + " step " + std::to_string(step);
+      switch (random() % 6) {
+        case 0: {
+          const std::string record = "W" + std::to_string(10000 + written++) + std::string(random() % 700, 'y');
+          const int32_t status = write_line(10, record);
+          if (at_end) {
+            EXPECT_EQ(status, -1) << what;
+          } else {
+            ASSERT_EQ(status, 0) << what;
+            records.resize(taken);
+            records.push_back(record);
+            ++taken;
+          }
+          break;
+        }
+        case 1:
+          ASSERT_EQ(backspace_unit(10, error_return), 0) << what;
+          if (at_end) {
+            at_end = false;
+          } else if (taken > 0) {
+            --taken;
+          }
+          break;
+        case 2:
+          ASSERT_EQ(rewind_unit(10, error_return), 0) << what;
+          taken = 0;
+          at_end = false;
+          break;
+        case 3:
+          ASSERT_EQ(endfile_unit(10, error_return), 0) << what;
+          if (!at_end) records.resize(taken);
+          at_end = true;
+          break;
+        default: {
+          char name[6] = {};
+          int32_t status = begin_read(10, "(A6)", -1, nullptr, 0, nullptr, read_end_return);
+          if (status == 0) status = get_text(name, 6);
+          const int32_t end = end_statement();
+          if (status == 0) status = end;
+          if (at_end || taken == records.size()) {
+            EXPECT_EQ(status, -1) << what;
+            at_end = true;
+          } else {
+            ASSERT_EQ(status, 0) << what;
+            EXPECT_EQ(std::string(name, 6), records[taken].substr(0, 6)) << what;
+            ++taken;
+          }
+        }
+      }
+    }
+    ASSERT_EQ(close_unit(10, {}, error_return), 0);
+    std::string expected;
+    for (const std::string& record : records) expected += record + "\r\n";
+    EXPECT_EQ(contents_of("data.txt"), expected) << "round " << round;
+  }
 }
 
 }  // namespace
