@@ -448,4 +448,45 @@ inline Status open(int32_t unit, std::string_view file) {
   return Status{open_unit(unit, file.data() != nullptr ? file.data() : "", detail::length_of(file.size()))};
 }
 
+// CLOSE, REWIND, BACKSPACE, ENDFILE and INQUIRE of a unit number: one plain call each.
+// With <unistd.h> in scope under `using namespace recio`, write recio::close: the system's
+// close(int) is a candidate too.
+struct CloseSpec {
+  std::optional<std::string_view> status = std::nullopt;  // "KEEP" or "DELETE"
+  bool error_return = false;
+};
+struct UnitOptions {
+  bool error_return = false;
+};
+
+inline Status close(int32_t unit, const CloseSpec& spec = {}) {
+  return Status{close_unit(unit, detail::open_text(spec.status), spec.error_return ? unit_error_return : 0)};
+}
+inline Status rewind(int32_t unit, UnitOptions options = {}) {
+  return Status{rewind_unit(unit, options.error_return ? unit_error_return : 0)};
+}
+inline Status backspace(int32_t unit, UnitOptions options = {}) {
+  return Status{backspace_unit(unit, options.error_return ? unit_error_return : 0)};
+}
+inline Status endfile(int32_t unit, UnitOptions options = {}) {
+  return Status{endfile_unit(unit, options.error_return ? unit_error_return : 0)};
+}
+
+// The answers of INQUIRE and the status of the call (the answers are filled in either way).
+struct Inquiry {
+  InquireResult answers;
+  Status status;
+};
+inline Inquiry inquire(int32_t unit, UnitOptions options = {}) {
+  Inquiry inquiry;
+  inquiry.status = Status{inquire_unit(unit, inquiry.answers, options.error_return ? unit_error_return : 0)};
+  return inquiry;
+}
+inline Inquiry inquire(std::string_view file, UnitOptions options = {}) {
+  Inquiry inquiry;
+  inquiry.status = Status{inquire_file(file.data() != nullptr ? file.data() : "", detail::length_of(file.size()),
+                                       inquiry.answers, options.error_return ? unit_error_return : 0)};
+  return inquiry;
+}
+
 }  // namespace recio

@@ -104,6 +104,26 @@ int32_t open_unit(int32_t unit, OpenText file, OpenText status, OpenText access,
 int32_t open_unit(int32_t unit, const char* file_name, int32_t length) {
   return record("open_unit " + std::to_string(unit) + " " + text_or_null(file_name, length));
 }
+int32_t close_unit(int32_t unit, OpenText status, int32_t flags) {
+  return record("close_unit " + std::to_string(unit) + " " + open_text(status) + " " + std::to_string(flags));
+}
+int32_t rewind_unit(int32_t unit, int32_t flags) {
+  return record("rewind_unit " + std::to_string(unit) + " " + std::to_string(flags));
+}
+int32_t backspace_unit(int32_t unit, int32_t flags) {
+  return record("backspace_unit " + std::to_string(unit) + " " + std::to_string(flags));
+}
+int32_t endfile_unit(int32_t unit, int32_t flags) {
+  return record("endfile_unit " + std::to_string(unit) + " " + std::to_string(flags));
+}
+int32_t inquire_unit(int32_t unit, InquireResult& result, int32_t flags) {
+  result.number = unit;
+  return record("inquire_unit " + std::to_string(unit) + " " + std::to_string(flags));
+}
+int32_t inquire_file(const char* name, int32_t length, InquireResult& result, int32_t flags) {
+  result.name = std::string(name, static_cast<size_t>(length));
+  return record("inquire_file " + text_or_null(name, length) + " " + std::to_string(flags));
+}
 std::string_view error_message(int32_t code) { return code == 6416 ? "file not found" : "other"; }
 void index_outside_bounds() { std::abort(); }
 
@@ -218,6 +238,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "begin_write_internal 10 1 null 0", "put_integer 1", "end_statement",
                   "begin_read_internal 'abcdef' 3 2 null 5", "end_statement",
                   "begin_read_internal '0123456789' 10 1 '(I5)' 0", "end_statement"}},
+        CallCase{"file_control_of_a_unit",
+                 [] {
+                   recio::close(20, {.status = "DELETE", .error_return = true});
+                   recio::close(21);
+                   rewind(22, {.error_return = true});
+                   backspace(23);
+                   endfile(24, {.error_return = true});
+                   if (inquire(25).answers.number != 25) record("wrong answers");
+                   if (inquire("a.dat", {.error_return = true}).answers.name != "a.dat") record("wrong answers");
+                 },
+                 {"close_unit 20 'DELETE' 1", "close_unit 21 null 0", "rewind_unit 22 1", "backspace_unit 23 0",
+                  "endfile_unit 24 1", "inquire_unit 25 0", "inquire_file 'a.dat' 1"}},
         CallCase{"end_is_made_once",
                  [] {
                    Write w(default_unit, {.advance = Advance::yes});
@@ -254,6 +286,8 @@ TEST(TypedStatus, is_the_first_code_of_the_statement) {
   next_result = 6416;
   EXPECT_EQ(open(10, {.file = "x", .error_return = true}).message(), "file not found");
   EXPECT_EQ(open(10, "x"), Status::ok);
+  next_result = 6416;
+  EXPECT_EQ(inquire(10, {.error_return = true}).status, Status{6416});
 }
 
 }  // namespace

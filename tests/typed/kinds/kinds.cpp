@@ -70,6 +70,17 @@ void use_internal_file() {
   Write(default_unit) << line << n;
 }
 
+void use_file_control() {
+  open(30, {.file = "t.dat", .status = "REPLACE"});
+  Write(30) << 1;
+  rewind(30);
+  int32_t k = 0;
+  Read(30) >> k;
+  const Inquiry asked = inquire("t.dat");
+  recio::close(30, {.status = "DELETE"});
+  Write(default_unit) << k << Logical(asked.answers.opened) << asked.answers.number;
+}
+
 void show_returned_errors() {
   const Status opened = open(30, {.file = "missing.dat", .status = "OLD", .error_return = true});
   const Status written = (Write(99999, {.error_return = true}) << int32_t{1}).end();
@@ -93,6 +104,7 @@ int program_main() {
   read_and_write_array();
   read_every_kind();
   use_internal_file();
+  use_file_control();
   show_returned_errors();
   show_end_of_file();
   return 0;
