@@ -56,7 +56,10 @@ IoStatement& push_statement() {
 void pop_statement() {
   StatementStack& stack = statements();
   if (stack.depth == 0) return;
-  stack.pool[--stack.depth]->end_reading();
+  IoStatement& s = *stack.pool[--stack.depth];
+  s.end_reading();
+  // The items of a long statement go back at once, not when the next statement begins.
+  if (s.items.size() > OutputItems::chunk_items) s.items.clear();
   update_top(stack);
 }
 
