@@ -2,7 +2,9 @@
 // Decimal digits of unsigned integers: the one writer behind every integer in a text
 // (list and field output, exponents, error reports, prompts).
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -27,31 +29,20 @@ inline void write_eight_digits(uint64_t value, char* out) {
 
 // The number of decimal digits of value; 1 for 0.
 inline int decimal_digit_count(uint64_t value) {
-  static constexpr uint64_t powers[20] = {1ull,
-                                          10ull,
-                                          100ull,
-                                          1000ull,
-                                          10000ull,
-                                          100000ull,
-                                          1000000ull,
-                                          10000000ull,
-                                          100000000ull,
-                                          1000000000ull,
-                                          10000000000ull,
-                                          100000000000ull,
-                                          1000000000000ull,
-                                          10000000000000ull,
-                                          100000000000000ull,
-                                          1000000000000000ull,
-                                          10000000000000000ull,
-                                          100000000000000000ull,
-                                          1000000000000000000ull,
-                                          10000000000000000000ull};
+  static constexpr auto powers = [] {
+    std::array<uint64_t, 20> table{};
+    uint64_t power = 1;
+    for (uint64_t& entry : table) {
+      entry = power;
+      power *= 10;  // wraps once past 10^19, after the last entry is taken
+    }
+    return table;
+  }();
   // With L bits, floor(L * log10 2) + 1 digits, or one fewer below the power of ten there;
   // value | 1 has the digits of value (a power of ten is even) and at least one bit.
   const uint64_t odd = value | 1;
   const int estimate = (64 - std::countl_zero(odd)) * 1233 >> 12;
-  return estimate + 1 - (odd < powers[estimate] ? 1 : 0);
+  return estimate + 1 - (odd < powers[static_cast<size_t>(estimate)] ? 1 : 0);
 }
 
 // Copies n bytes, 0 <= n <= 8, without a call: two overlapping stores cover every count.
