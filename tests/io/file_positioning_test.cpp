@@ -346,9 +346,9 @@ TEST_F(FilePositioning, random_moves_agree_with_a_count_of_records) {
   }
 }
 
-// WRITE, READ, BACKSPACE, REWIND and ENDFILE in a seeded random order on one file, against a
-// model of its records and the place of the unit among them; the file on disk must hold the
-// model's records at the end.
+// WRITE, READ, BACKSPACE, REWIND, ENDFILE and CLOSE with a new OPEN in a seeded random order
+// on one file, against a model of its records and the place of the unit among them: what
+// each READ gets, the POSITION that INQUIRE answers, and the records on disk at the end.
 TEST_F(FilePositioning, random_writes_and_moves_agree_with_a_model_of_the_records) {
   std::mt19937 random(29);
   for (int round = 0; round < 40; ++round) {
@@ -360,7 +360,14 @@ TEST_F(FilePositioning, random_writes_and_moves_agree_with_a_model_of_the_record
     int written = 0;
     for (int step = 0; step < 50; ++step) {
       const std::string what = "round " + std::to_string(round) + " step " + std::to_string(step);
-      switch (random() % 6) {
+      switch (random() % 7) {
+        case 6:
+          // Closed and connected again: at the start of what was written.
+          ASSERT_EQ(close_unit(10, {}, error_return), 0) << what;
+          ASSERT_EQ(open_with(10, {.file = "data.txt", .blocksize = &blocksize}), 0) << what;
+          taken = 0;
+          at_end = false;
+          break;
         case 0: {
           const std::string record = "W" + std::to_string(10000 + written++) + std::string(random() % 700, 'y');
           const int32_t status = write_line(10, record);
@@ -408,6 +415,12 @@ TEST_F(FilePositioning, random_writes_and_moves_agree_with_a_model_of_the_record
           }
         }
       }
+      InquireResult answers;
+      ASSERT_EQ(inquire_unit(10, answers, error_return), 0);
+      const char* position = !at_end && taken == 0                ? "REWIND"
+                             : at_end || taken == records.size() ? "APPEND"
+                                                                 : "ASIS";
+      EXPECT_EQ(answers.position, position) << what;
     }
     ASSERT_EQ(close_unit(10, {}, error_return), 0);
     std::string expected;
