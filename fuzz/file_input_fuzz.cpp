@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_console.h"
+#include "fuzz/fuzz_file.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/list_value_check.h"
 #include "recio/io/unit_table.h"
@@ -42,7 +43,6 @@ namespace {
 
 constexpr size_t header_size = 4;
 constexpr int max_items_per_statement = 8;
-constexpr const char* file_leaf_name = "/input.dat";
 
 namespace mode_bit {
 constexpr uint8_t value_check = 1;
@@ -68,68 +68,7 @@ struct Setting {
   }
 };
 
-// ---- The file and its directory ----
-
-std::string& directory_path() {
-  static std::string path;
-  return path;
-}
-
-std::string file_path() { return directory_path() + file_leaf_name; }
-
-void remove_directory() {
-  ::unlink(file_path().c_str());
-  ::rmdir(directory_path().c_str());
-}
-
-void make_directory_once() {
-  if (!directory_path().empty()) return;
-  const char* base = std::getenv("TMPDIR");
-  std::string name = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/recio-file-fuzz-XXXXXX";
-  if (::mkdtemp(name.data()) == nullptr) property_failed("no private directory for the file");
-  directory_path() = name;
-  std::atexit(remove_directory);
-}
-
-void write_file(const void* bytes, size_t size) {
-  int descriptor = ::open(file_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (descriptor < 0) property_failed("the file cannot be written");
-  const char* next = static_cast<const char*>(bytes);
-  while (size > 0) {
-    ssize_t written = ::write(descriptor, next, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) property_failed("the file cannot be written");
-    next += written;
-    size -= static_cast<size_t>(written);
-  }
-  ::close(descriptor);
-}
-
-// ---- The seam: real files, a silent console ----
-
-ssize_t write_except_console(int descriptor, const void* bytes, size_t size) {
-  if (descriptor == 2) {
-    std::fwrite("report written despite error return:", 1, 36, stderr);
-    std::fwrite(bytes, 1, size, stderr);
-    std::fputc('\n', stderr);
-    std::abort();
-  }
-  if (descriptor == 1) return static_cast<ssize_t>(size);
-  return ::write(descriptor, bytes, size);
-}
-
-int no_terminal(int) { return 0; }
-
-// Closes what the previous input connected (so no descriptor is left behind) and sets the
-// units up afresh, the console silent.
-void reset_units() {
-  platform::restore_system_calls();
-  platform::SystemCalls& calls = platform::system_calls();
-  calls.write = write_except_console;
-  calls.is_terminal = no_terminal;
-  close_all_units();
-  set_up_units();
-}
+std::string file_path() { return fuzz_file_path("recio-file-fuzz", "input.dat"); }
 
 void connect_file(const Setting& setting) {
 
@@ -197,7 +136,6 @@ void check_values(const Setting& setting, const std::vector<std::string>& texts)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace recio::fuzzing;
   if (size < header_size) return 0;
-  make_directory_once();
   Setting setting;
   setting.mode = data[0];
   setting.items = data[1] % (max_items_per_statement + 1);
@@ -206,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setting.unit = unit_numbers[(data[3] >> 3) % unit_numbers.size()];
   const uint8_t* rest = data + header_size;
   const size_t rest_size = size - header_size;
-  reset_units();
+  reset_units_silently();
 
   if (setting.has(mode_bit::value_check)) {
     if (rest_size == 0) return 0;
@@ -215,11 +153,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (bytes.empty()) return 0;
     // The statement reads every value in one go; non-advancing input plays no part.
     setting.mode &= static_cast<uint8_t>(~mode_bit::non_advancing);
-    write_file(bytes.data(), bytes.size());
+    write_fuzz_file(file_path(), bytes.data(), bytes.size());
     connect_file(setting);
     check_values(setting, texts);
   } else {
-    write_file(rest, rest_size);
+    write_fuzz_file(file_path(), rest, rest_size);
     connect_file(setting);
     run_free_statements(setting, rest_size);
   }

@@ -1,0 +1,87 @@
+#pragma once
+// The file of a fuzz target that reads and writes a real file: it lives in a private
+// directory made once per process and removed at its exit, and is rewritten for every input.
+// The units are set up afresh before each input, the console silent; a report on standard
+// error means that an error left a call that asked for error return, and stops the target.
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "fuzz/fuzz_console.h"
+#include "recio/io/unit_table.h"
+#include "recio/platform/system_calls.h"
+
+namespace recio::fuzzing {
+
+struct FuzzFile {
+  std::string directory;
+  std::string path;
+};
+
+inline FuzzFile& the_fuzz_file() {
+  static FuzzFile file;
+  return file;
+}
+
+inline void remove_fuzz_file() {
+  ::unlink(the_fuzz_file().path.c_str());
+  ::rmdir(the_fuzz_file().directory.c_str());
+}
+
+// The path of the file, its directory made on the first call: TMPDIR (or /tmp) / prefix-XXXXXX / leaf.
+inline const std::string& fuzz_file_path(const char* directory_prefix, const char* leaf_name) {
+  FuzzFile& file = the_fuzz_file();
+  if (!file.path.empty()) return file.path;
+  const char* base = std::getenv("TMPDIR");
+  std::string name = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/" + directory_prefix + "-XXXXXX";
+  if (::mkdtemp(name.data()) == nullptr) property_failed("no private directory for the file");
+  file.directory = name;
+  file.path = name + "/" + leaf_name;
+  std::atexit(remove_fuzz_file);
+  return file.path;
+}
+
+inline void write_fuzz_file(const std::string& path, const void* bytes, size_t size) {
+  int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (descriptor < 0) property_failed("the file cannot be written");
+  const char* next = static_cast<const char*>(bytes);
+  while (size > 0) {
+    ssize_t written = ::write(descriptor, next, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) property_failed("the file cannot be written");
+    next += written;
+    size -= static_cast<size_t>(written);
+  }
+  ::close(descriptor);
+}
+
+inline ssize_t write_except_console(int descriptor, const void* bytes, size_t size) {
+  if (descriptor == 2) {
+    std::fwrite("report written despite error return:", 1, 36, stderr);
+    std::fwrite(bytes, 1, size, stderr);
+    std::fputc('\n', stderr);
+    std::abort();
+  }
+  if (descriptor == 1) return static_cast<ssize_t>(size);
+  return ::write(descriptor, bytes, size);
+}
+
+inline int no_terminal(int) { return 0; }
+
+// Closes what the previous input connected (so no descriptor is left behind) and sets the
+// units up afresh, the console silent.
+inline void reset_units_silently() {
+  platform::restore_system_calls();
+  platform::SystemCalls& calls = platform::system_calls();
+  calls.write = write_except_console;
+  calls.is_terminal = no_terminal;
+  close_all_units();
+  set_up_units();
+}
+
+}  // namespace recio::fuzzing
