@@ -15,16 +15,16 @@
 // start; after ENDFILE the file ends where the unit stands; INQUIRE answers a position of
 // the three words.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "fuzz/fuzz_console.h"
 #include "fuzz/fuzz_file.h"
@@ -48,8 +48,9 @@ void connect_file(int32_t block_size) {
   const std::string name = file_path();
   const OpenText none;
   const int32_t* blocksize = block_size != 0 ? &block_size : nullptr;
-  if (open_unit(unit, OpenText{name.data(), static_cast<int32_t>(name.size())}, none, none, none, nullptr, none,
-                none, none, none, none, blocksize, none, nullptr, none, none, none, 1) != 0)
+  if (open_unit(unit, OpenText{name.data(), static_cast<int32_t>(name.size())}, none, none, none,
+                nullptr, none, none, none, none, none, blocksize, none, nullptr, none, none, none,
+                1) != 0)
     property_failed("open_unit failed on a file that exists");
 }
 
@@ -73,7 +74,8 @@ int64_t size_on_disk() {
 char byte_on_disk(int64_t position) {
   char byte = 0;
   const int descriptor = ::open(file_path().c_str(), O_RDONLY);
-  const bool read = descriptor >= 0 && ::pread(descriptor, &byte, 1, static_cast<off_t>(position)) == 1;
+  const bool read =
+      descriptor >= 0 && ::pread(descriptor, &byte, 1, static_cast<off_t>(position)) == 1;
   if (descriptor >= 0) ::close(descriptor);
   if (!read) property_failed("the file cannot be read back");
   return byte;
@@ -81,7 +83,8 @@ char byte_on_disk(int64_t position) {
 
 int32_t read_text() {
   char text[6];
-  int32_t code = begin_read(unit, "(A6)", -1, nullptr, 0, nullptr, read_end_return | read_error_return);
+  int32_t code =
+      begin_read(unit, "(A6)", -1, nullptr, 0, nullptr, read_end_return | read_error_return);
   if (code == 0) code = get_text(text, 6);
   const int32_t ended = end_statement();
   return code != 0 ? code : ended;
@@ -89,7 +92,8 @@ int32_t read_text() {
 
 int32_t read_integer() {
   int32_t value = 0;
-  int32_t code = begin_read(unit, nullptr, 0, nullptr, 0, nullptr, read_end_return | read_error_return);
+  int32_t code =
+      begin_read(unit, nullptr, 0, nullptr, 0, nullptr, read_end_return | read_error_return);
   if (code == 0) code = get_integer(&value);
   const int32_t ended = end_statement();
   return code != 0 ? code : ended;
@@ -98,7 +102,8 @@ int32_t read_integer() {
 int32_t write_record(unsigned argument) {
   const std::string record(13 * argument, 'w');
   const bool kept_open = (argument & 1) != 0;
-  int32_t code = begin_write(unit, "(A)", -1, kept_open ? "NO" : nullptr, kept_open ? 2 : 0, write_error_return);
+  int32_t code = begin_write(unit, "(A)", -1, kept_open ? "NO" : nullptr, kept_open ? 2 : 0,
+                             write_error_return);
   if (code == 0) code = put_text(record.data(), static_cast<int32_t>(record.size()));
   const int32_t ended = end_statement();
   return code != 0 ? code : ended;
@@ -141,7 +146,8 @@ void close_or_inquire(unsigned argument, int32_t block_size) {
   InquireResult answers;
   check_code(inquire_unit(unit, answers, unit_error_return));
   const std::string_view position = answers.position;
-  if (position != "REWIND" && position != "APPEND" && position != "ASIS") property_failed("INQUIRE: no position");
+  if (position != "REWIND" && position != "APPEND" && position != "ASIS")
+    property_failed("INQUIRE: no position");
 }
 
 }  // namespace

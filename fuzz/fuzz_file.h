@@ -4,13 +4,13 @@
 // The units are set up afresh before each input, the console silent; a report on standard
 // error means that an error left a call that asked for error return, and stops the target.
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 #include "fuzz/fuzz_console.h"
 #include "recio/io/unit_table.h"
@@ -33,12 +33,14 @@ inline void remove_fuzz_file() {
   ::rmdir(the_fuzz_file().directory.c_str());
 }
 
-// The path of the file, its directory made on the first call: TMPDIR (or /tmp) / prefix-XXXXXX / leaf.
+// The path of the file, its directory made on the first call: TMPDIR (or /tmp) / prefix-XXXXXX /
+// leaf.
 inline const std::string& fuzz_file_path(const char* directory_prefix, const char* leaf_name) {
   FuzzFile& file = the_fuzz_file();
   if (!file.path.empty()) return file.path;
   const char* base = std::getenv("TMPDIR");
-  std::string name = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/" + directory_prefix + "-XXXXXX";
+  std::string name = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/" +
+                     directory_prefix + "-XXXXXX";
   if (::mkdtemp(name.data()) == nullptr) property_failed("no private directory for the file");
   file.directory = name;
   file.path = name + "/" + leaf_name;

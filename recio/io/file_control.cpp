@@ -21,9 +21,9 @@
 namespace recio {
 namespace {
 
-
 void check_unit_number(int32_t number) {
-  if (number < lowest_unit_number || number > highest_unit_number) raise_io_failure(6314, ErrorLabel::generic);
+  if (number < lowest_unit_number || number > highest_unit_number)
+    raise_io_failure(6314, ErrorLabel::generic);
 }
 
 // A statement begun between the calls of another one may not pull that one's unit away.
@@ -64,7 +64,8 @@ constexpr std::array<CloseKeyword, 2> close_keywords{{
 
 // The STATUS= of CLOSE, or the default of the connection (a scratch file is deleted).
 CloseStatus close_status(OpenText status, const Unit* unit) {
-  if (status.text == nullptr) return unit != nullptr && unit->delete_on_close ? CloseStatus::remove : CloseStatus::keep;
+  if (status.text == nullptr)
+    return unit != nullptr && unit->delete_on_close ? CloseStatus::remove : CloseStatus::keep;
   for (const CloseKeyword& keyword : close_keywords)
     if (keyword_matches(status.text, status.length, keyword.word)) return keyword.status;
   raise_io_failure(6430, ErrorLabel::generic);
@@ -133,7 +134,8 @@ void end_file(Unit& unit) {
     cut = platform::system_calls().truncate(unit.descriptor, static_cast<off_t>(position));
   } while (cut != 0 && errno == EINTR);
   if (cut != 0)
-    raise_io_failure(6436, label, unit.name, std::string("file cannot be cut at its position: ") + std::strerror(errno));
+    raise_io_failure(6436, label, unit.name,
+                     std::string("file cannot be cut at its position: ") + std::strerror(errno));
   unit.at_end_of_file = true;
 }
 
@@ -160,7 +162,8 @@ int32_t rewind_unit(int32_t unit, int32_t flags) {
 
 int32_t backspace_unit(int32_t unit, int32_t flags) {
   return run_unit_statement(ErrorLabel::backspace, (flags & unit_error_return) != 0, [unit] {
-    if (Unit* file = file_unit_to_position(unit, true, ErrorLabel::backspace)) backspace_file(*file);
+    if (Unit* file = file_unit_to_position(unit, true, ErrorLabel::backspace))
+      backspace_file(*file);
   });
 }
 

@@ -25,13 +25,15 @@ int64_t current_file_position(const Unit& unit) {
 
 void finish_written_records(Unit& unit, ErrorLabel label) {
   if (!unit.write_mode) return;
-  if (unit.record_started && unit.is_sequential_file()) write_file_record(unit, "", 0, false, label);
+  if (unit.record_started && unit.is_sequential_file())
+    write_file_record(unit, "", 0, false, label);
   flush_file_buffer(unit, label);
 }
 
 void position_unit_at(Unit& unit, int64_t position, ErrorLabel label) {
   if (platform::seek_to(unit.descriptor, position) != position)
-    raise_io_failure(6433, label, unit.name, std::string("file cannot be positioned: ") + std::strerror(errno));
+    raise_io_failure(6433, label, unit.name,
+                     std::string("file cannot be positioned: ") + std::strerror(errno));
   unit.file_position = position;
   unit.buffer_position = unit.buffer_end = unit.buffer_file_bytes = 0;
   unit.last_read_ended_in_line_feed = true;

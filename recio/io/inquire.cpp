@@ -91,7 +91,8 @@ void describe_connection(InquireResult& result, int32_t number, const Unit& unit
   result.form = form_of(kind);
   result.formatted = yes_no(formatted);
   result.unformatted = yes_no(is_unformatted(kind));
-  result.recl = kind == UnitKind::direct_formatted ? unit.record_length - direct_record_line_end : unit.record_length;
+  result.recl = kind == UnitKind::direct_formatted ? unit.record_length - direct_record_line_end
+                                                   : unit.record_length;
   result.nextrec = is_direct_access(kind) ? unit.record_number + 1 : 0;
   result.position = position_text(unit);
   result.action = result.mode = action_text(action);
@@ -142,7 +143,8 @@ void inquire_by_unit(InquireResult& result, int32_t number) {
 const UnitSlot* slot_of_device(std::string_view device) {
   for (const UnitSlot& slot : unit_slots()) {
     if (!slot.used) continue;
-    if (device == "CON" ? slot.unit.console_alias : slot.unit.is_device && slot.unit.name == device) return &slot;
+    if (device == "CON" ? slot.unit.console_alias : slot.unit.is_device && slot.unit.name == device)
+      return &slot;
   }
   return nullptr;
 }
@@ -180,14 +182,17 @@ void inquire_by_name(InquireResult& result, std::string_view given) {
 
 int32_t inquire_unit(int32_t unit, InquireResult& result, int32_t flags) {
   result = InquireResult{};
-  return run_unit_statement(ErrorLabel::inquire, (flags & unit_error_return) != 0, [&result, unit] { inquire_by_unit(result, unit); });
+  return run_unit_statement(ErrorLabel::inquire, (flags & unit_error_return) != 0,
+                            [&result, unit] { inquire_by_unit(result, unit); });
 }
 
 int32_t inquire_file(const char* name, int32_t length, InquireResult& result, int32_t flags) {
   result = InquireResult{};
-  const std::string_view given =
-      name == nullptr || length <= 0 ? std::string_view() : std::string_view(name, static_cast<size_t>(length));
-  return run_unit_statement(ErrorLabel::inquire, (flags & unit_error_return) != 0, [&result, given] { inquire_by_name(result, given); });
+  const std::string_view given = name == nullptr || length <= 0
+                                     ? std::string_view()
+                                     : std::string_view(name, static_cast<size_t>(length));
+  return run_unit_statement(ErrorLabel::inquire, (flags & unit_error_return) != 0,
+                            [&result, given] { inquire_by_name(result, given); });
 }
 
 }  // namespace recio

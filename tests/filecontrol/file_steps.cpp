@@ -57,8 +57,8 @@ int32_t read_integer() {
 void scratch_steps() {
   const OpenText none;
   const OpenText scratch{"SCRATCH", 7};
-  open_unit(unit, none, scratch, none, none, nullptr, none, none, none, none, none, nullptr, none, nullptr,
-            none, none, none, 0);
+  open_unit(unit, none, scratch, none, none, nullptr, none, none, none, none, none, nullptr, none,
+            nullptr, none, none, none, 0);
   InquireResult answers;
   inquire_unit(unit, answers, 0);
   const std::string name = answers.name;
@@ -72,8 +72,8 @@ void scratch_steps() {
   const int32_t first = read_integer();
   const int32_t second = read_integer();
   const int32_t third = read_integer();
-  show("read: " + std::to_string(first) + " " + std::to_string(second) + " " + std::to_string(third) + " " +
-       bytes_on_disk(name));
+  show("read: " + std::to_string(first) + " " + std::to_string(second) + " " +
+       std::to_string(third) + " " + bytes_on_disk(name));
   backspace_unit(unit, 0);
   show("read after backspace: " + std::to_string(read_integer()) + " " + bytes_on_disk(name));
   backspace_unit(unit, 0);
@@ -95,8 +95,8 @@ void end_of_a_file_read_only() {
   const OpenText none;
   const OpenText file{"data.txt", 8};
   const OpenText read_only{"READ", 4};
-  open_unit(unit, file, none, none, none, nullptr, none, none, read_only, none, none, nullptr, none, nullptr,
-            none, none, none, 0);
+  open_unit(unit, file, none, none, none, nullptr, none, none, read_only, none, none, nullptr, none,
+            nullptr, none, none, none, 0);
   endfile_unit(unit, 0);
 }
 

@@ -7,10 +7,10 @@
 #include "file_statements.h"
 #include "temporary_directory.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 
 #include "recio/rt/command_line.h"
 
@@ -43,13 +43,17 @@ TEST_F(CloseUnit, status_decides_whether_the_file_stays) {
     bool stays;
   };
   const Case cases[] = {
-      {nullptr, false, true},   {"KEEP", false, true},   {"keep  ", false, true},
+      {nullptr, false, true},   {"KEEP", false, true},    {"keep  ", false, true},
       {"DELETE", false, false}, {"Delete", false, false}, {nullptr, true, false},
       {"DELETE", true, false},
   };
   for (const Case& c : cases) {
-    const std::string what = std::string(c.status ? c.status : "-") + (c.scratch ? " scratch" : " file");
-    ASSERT_EQ(open_with(10, c.scratch ? testing::Specifiers{} : testing::Specifiers{.file = "data.txt"}), 0) << what;
+    const std::string what =
+        std::string(c.status ? c.status : "-") + (c.scratch ? " scratch" : " file");
+    ASSERT_EQ(
+        open_with(10, c.scratch ? testing::Specifiers{} : testing::Specifiers{.file = "data.txt"}),
+        0)
+        << what;
     const std::string name = connected(10)->name;
     ASSERT_EQ(write_line(10, "kept"), 0);
     ASSERT_EQ(close_unit(10, text(c.status), error_return), 0) << what;
@@ -129,7 +133,8 @@ TEST_F(CloseUnit, failures_come_back_with_error_return) {
   ASSERT_NE(connected(10), nullptr);
   EXPECT_TRUE(fs::exists(scratch));
   EXPECT_EQ(close_unit(10, text("KEPT"), error_return), 6430);
-  EXPECT_EQ(close_unit(20, text("SAVE"), error_return), 6430);  // checked on an unconnected unit too
+  EXPECT_EQ(close_unit(20, text("SAVE"), error_return),
+            6430);  // checked on an unconnected unit too
   EXPECT_EQ(close_unit(-40000, {}, error_return), 6314);
   ASSERT_NE(connected(10), nullptr);
   EXPECT_EQ(close_unit(10, {}, error_return), 0);
@@ -154,7 +159,8 @@ TEST_F(CloseUnit, deletion_refused) {
         close_unit(12, text("DELETE"), 0);
       },
       ::testing::ExitedWithCode(1),
-      "^\r\nrun-time error F6432: CLOSE\\(gone\\.txt\\)\r\n- file cannot be deleted: access denied\r\n$");
+      "^\r\nrun-time error F6432: CLOSE\\(gone\\.txt\\)\r\n- file cannot be deleted: access "
+      "denied\r\n$");
   platform::restore_system_calls();
 }
 
@@ -164,7 +170,9 @@ TEST_F(CloseUnit, reports_name_the_unit_or_none) {
     const char* report;
   };
   const Case cases[] = {
-      {"KEEP", "^\r\nrun-time error F6431: CLOSE\\(ZZ[A-Z0-9]{6}\\)\r\n- a scratch file cannot be kept\r\n$"},
+      {"KEEP",
+       "^\r\nrun-time error F6431: CLOSE\\(ZZ[A-Z0-9]{6}\\)\r\n- a scratch file cannot be "
+       "kept\r\n$"},
       {"GONE", "^\r\nrun-time error F6430\r\n- STATUS of CLOSE is neither KEEP nor DELETE\r\n$"},
   };
   for (const Case& c : cases) {
@@ -190,7 +198,8 @@ TEST_F(CloseUnit, write_failure_is_reported_and_the_unit_closed) {
         write_line(20, "lost");
         close_unit(20, {}, 0);
       },
-      ::testing::ExitedWithCode(1), "^\r\nrun-time error F6422: CLOSE\\(/dev/full\\)\r\n- write failed: the disk is full\r\n$");
+      ::testing::ExitedWithCode(1),
+      "^\r\nrun-time error F6422: CLOSE\\(/dev/full\\)\r\n- write failed: the disk is full\r\n$");
 }
 
 TEST(CloseConsole, a_unit_connected_to_the_console_goes_back_to_it) {

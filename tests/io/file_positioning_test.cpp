@@ -8,9 +8,9 @@
 #include "file_statements.h"
 #include "temporary_directory.h"
 
+#include <sys/stat.h>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "recio/rt/command_line.h"
@@ -74,9 +74,9 @@ TEST_F(FilePositioning, backspace_goes_to_the_start_of_the_record_before) {
   struct Case {
     const char* what;
     std::string contents;
-    int reads;       // records read first
+    int reads;  // records read first
     int backspaces;
-    int32_t next;    // what the next READ gets
+    int32_t next;  // what the next READ gets
   };
   const Case cases[] = {
       {"after two records, the second again", "10\r\n20\r\n30\r\n", 2, 1, 20},
@@ -87,7 +87,8 @@ TEST_F(FilePositioning, backspace_goes_to_the_start_of_the_record_before) {
       {"a last record without its line end", "10\r\n20", 2, 1, 20},
       {"after the end of file, before it: the end is met again", "10\r\n", 2, 1, -1},
       {"after the end of file, two steps: the last record", "10\r\n20\r\n", 3, 2, 20},
-      {"a record longer than the piece searched at a time", "1\r\n" + long_record + "3\r\n", 2, 1, 2},
+      {"a record longer than the piece searched at a time", "1\r\n" + long_record + "3\r\n", 2, 1,
+       2},
       {"back over a long record", "1\r\n" + long_record + "3\r\n", 3, 2, 2},
       {"back to the first record over a long one", "1\r\n" + long_record + "3\r\n", 2, 2, 1},
   };
@@ -130,7 +131,7 @@ TEST_F(FilePositioning, endfile_cuts_the_file_and_leaves_the_unit_at_its_end) {
   ASSERT_EQ(endfile_unit(10, error_return), 0);
   EXPECT_EQ(contents_of("data.txt"), "1\r\n");
   EXPECT_EQ(next_integer(10), -1);
-  EXPECT_EQ(write_line(10, "x"), -1);  // the end of file again, as for any statement
+  EXPECT_EQ(write_line(10, "x"), -1);            // the end of file again, as for any statement
   ASSERT_EQ(endfile_unit(10, error_return), 0);  // at the end already
   // BACKSPACE goes before the end of file: READ meets it again, WRITE adds after it.
   ASSERT_EQ(backspace_unit(10, error_return), 0);
@@ -158,7 +159,8 @@ TEST_F(FilePositioning, endfile_then_write_is_reported_naming_the_file) {
   ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
   ASSERT_EQ(endfile_unit(10, error_return), 0);
   EXPECT_EXIT(write_line(10, "x", 0), ::testing::ExitedWithCode(1),
-              "^\r\nrun-time error F6405: WRITE\\(data\\.txt\\)\r\n- unit is already at its end of file\r\n$");
+              "^\r\nrun-time error F6405: WRITE\\(data\\.txt\\)\r\n- unit is already at its end of "
+              "file\r\n$");
 }
 
 TEST_F(FilePositioning, unconnected_units_are_connected_first) {
@@ -192,7 +194,9 @@ TEST_F(FilePositioning, failures_come_back_with_error_return) {
   ASSERT_EQ(open_with(11, {.file = "write.txt", .action = "WRITE"}), 0);
   ASSERT_EQ(open_with(12, {.file = "binary.dat", .form = "BINARY"}), 0);
   const int32_t recl = 4;
-  ASSERT_EQ(open_with(13, {.file = "direct.dat", .access = "DIRECT", .form = "FORMATTED", .recl = &recl}), 0);
+  ASSERT_EQ(
+      open_with(13, {.file = "direct.dat", .access = "DIRECT", .form = "FORMATTED", .recl = &recl}),
+      0);
   ASSERT_EQ(open_with(14, {.file = "pipe"}), 0);
   ASSERT_EQ(write_line(11, "w"), 0);
   EXPECT_EQ(backspace_unit(11, error_return), 6434);
@@ -222,12 +226,15 @@ TEST_F(FilePositioning, failures_are_reported_with_the_statement_and_the_file) {
   };
   const Case cases[] = {
       {backspace_unit, 11,
-       "^\r\nrun-time error F6434: BACKSPACE\\(write\\.txt\\)\r\n- BACKSPACE needs to read the file: it is "
+       "^\r\nrun-time error F6434: BACKSPACE\\(write\\.txt\\)\r\n- BACKSPACE needs to read the "
+       "file: it is "
        "connected for writing only\r\n$"},
-      {endfile_unit, 10, "^\r\nrun-time error F6435: ENDFILE\\(read\\.txt\\)\r\n- ENDFILE on a file connected for "
-                         "reading only\r\n$"},
-      {backspace_unit, 12, "^\r\nrun-time error F6437: BACKSPACE\\(binary\\.dat\\)\r\n- BACKSPACE on a unit whose "
-                           "records have no line ends\r\n$"},
+      {endfile_unit, 10,
+       "^\r\nrun-time error F6435: ENDFILE\\(read\\.txt\\)\r\n- ENDFILE on a file connected for "
+       "reading only\r\n$"},
+      {backspace_unit, 12,
+       "^\r\nrun-time error F6437: BACKSPACE\\(binary\\.dat\\)\r\n- BACKSPACE on a unit whose "
+       "records have no line ends\r\n$"},
       {rewind_unit, 40000, "^\r\nrun-time error F6314\r\n- "},
   };
   for (const Case& c : cases) {
@@ -246,8 +253,9 @@ TEST_F(FilePositioning, failures_are_reported_with_the_statement_and_the_file) {
 TEST_F(FilePositioning, a_pipe_cannot_be_rewound) {
   ASSERT_EQ(mkfifo("pipe", 0600), 0);
   ASSERT_EQ(open_with(14, {.file = "pipe"}), 0);
-  EXPECT_EXIT(rewind_unit(14, 0), ::testing::ExitedWithCode(1),
-              "^\r\nrun-time error F6433: REWIND\\(pipe\\)\r\n- file cannot be positioned: [^\r\n]+\r\n$");
+  EXPECT_EXIT(
+      rewind_unit(14, 0), ::testing::ExitedWithCode(1),
+      "^\r\nrun-time error F6433: REWIND\\(pipe\\)\r\n- file cannot be positioned: [^\r\n]+\r\n$");
 }
 
 TEST_F(FilePositioning, the_unit_of_a_statement_in_progress_is_left_alone) {
@@ -270,7 +278,8 @@ TEST_F(FilePositioning, the_unit_of_a_statement_in_progress_is_left_alone) {
         backspace_unit(10, 0);
       },
       ::testing::ExitedWithCode(1),
-      "^\r\nrun-time error F6439: BACKSPACE\\(data\\.txt\\)\r\n- unit is in use by the statement in progress\r\n$");
+      "^\r\nrun-time error F6439: BACKSPACE\\(data\\.txt\\)\r\n- unit is in use by the statement "
+      "in progress\r\n$");
 }
 
 TEST(ConsolePositioning, console_and_devices_do_not_move) {
@@ -299,7 +308,8 @@ TEST_F(FilePositioning, random_moves_agree_with_a_count_of_records) {
     const int records = 1 + static_cast<int>(random() % 8);
     std::string contents;
     for (int i = 0; i < records; ++i) {
-      contents += "R" + std::to_string(1000 + i) + std::string(random() % 3 == 0 ? random() % 1600 : random() % 20, 'x');
+      contents += "R" + std::to_string(1000 + i) +
+                  std::string(random() % 3 == 0 ? random() % 1600 : random() % 20, 'x');
       const bool last = i == records - 1;
       if (!last || random() % 2 == 0) contents += random() % 3 == 0 ? "\n" : "\r\n";
     }
@@ -369,7 +379,8 @@ TEST_F(FilePositioning, random_writes_and_moves_agree_with_a_model_of_the_record
           at_end = false;
           break;
         case 0: {
-          const std::string record = "W" + std::to_string(10000 + written++) + std::string(random() % 700, 'y');
+          const std::string record =
+              "W" + std::to_string(10000 + written++) + std::string(random() % 700, 'y');
           const int32_t status = write_line(10, record);
           if (at_end) {
             EXPECT_EQ(status, -1) << what;
@@ -417,7 +428,7 @@ TEST_F(FilePositioning, random_writes_and_moves_agree_with_a_model_of_the_record
       }
       InquireResult answers;
       ASSERT_EQ(inquire_unit(10, answers, error_return), 0);
-      const char* position = !at_end && taken == 0                ? "REWIND"
+      const char* position = !at_end && taken == 0               ? "REWIND"
                              : at_end || taken == records.size() ? "APPEND"
                                                                  : "ASIS";
       EXPECT_EQ(answers.position, position) << what;

@@ -32,17 +32,20 @@ struct Specifiers {
 };
 
 inline OpenText text(const char* value) {
-  return {value, value == nullptr ? 0 : static_cast<int32_t>(std::char_traits<char>::length(value))};
+  return {value,
+          value == nullptr ? 0 : static_cast<int32_t>(std::char_traits<char>::length(value))};
 }
 
 inline int32_t open_with(int32_t unit, const Specifiers& s) {
-  return open_unit(unit, text(s.file), text(s.status), text(s.access), text(s.form), s.recl, text(s.blank),
-                   text(s.position), text(s.action), text(s.delim), text(s.pad), s.blocksize,
-                   text(s.carriagecontrol), s.iofocus, text(s.mode), text(s.share), text(s.title), s.flags);
+  return open_unit(unit, text(s.file), text(s.status), text(s.access), text(s.form), s.recl,
+                   text(s.blank), text(s.position), text(s.action), text(s.delim), text(s.pad),
+                   s.blocksize, text(s.carriagecontrol), s.iofocus, text(s.mode), text(s.share),
+                   text(s.title), s.flags);
 }
 
 // One formatted record of one text, "(A)"; the status of the statement.
-inline int32_t write_line(int32_t unit, const std::string& line, int32_t flags = write_error_return) {
+inline int32_t write_line(int32_t unit, const std::string& line,
+                          int32_t flags = write_error_return) {
   int32_t status = begin_write(unit, "(A)", -1, nullptr, 0, flags);
   if (status == 0) status = put_text(line.data(), static_cast<int32_t>(line.size()));
   const int32_t end = end_statement();
@@ -51,7 +54,8 @@ inline int32_t write_line(int32_t unit, const std::string& line, int32_t flags =
 
 // One list-directed integer read with end and error return; the status of the statement.
 inline int32_t read_integer(int32_t unit, int32_t& value) {
-  int32_t status = begin_read(unit, nullptr, 0, nullptr, 0, nullptr, read_end_return | read_error_return);
+  int32_t status =
+      begin_read(unit, nullptr, 0, nullptr, 0, nullptr, read_end_return | read_error_return);
   if (status == 0) status = get_integer(&value);
   const int32_t end = end_statement();
   return status != 0 ? status : end;
