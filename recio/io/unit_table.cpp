@@ -65,8 +65,6 @@ void set_up_units() {
   });
 }
 
-bool console_is_shared() { return units().console_shared; }
-
 Unit& console_output_unit() { return units().console_output; }
 
 Unit& internal_file_unit() { return units().internal_file; }

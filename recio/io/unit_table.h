@@ -28,7 +28,6 @@ Unit& console_output_unit();
 Unit& console_input_unit();
 // The unit of every internal-file statement: it names them "internal" in reports.
 Unit& internal_file_unit();
-bool console_is_shared();
 
 // The slot of a connected unit number, or null.
 UnitSlot* find_unit_slot(int32_t number);

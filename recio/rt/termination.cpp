@@ -23,8 +23,6 @@ ProcessExit process_exit_hook = nullptr;
 
 }  // namespace
 
-bool termination_started() { return termination_flag; }
-
 void set_end_of_run_work(EndOfRunWork work) { end_of_run_work = work; }
 
 void set_process_exit(ProcessExit exit_hook) { process_exit_hook = exit_hook; }

@@ -5,17 +5,14 @@
 
 namespace recio {
 
-// Set once the end-of-program work has begun; nothing clears it.
-bool termination_started();
-
 // The I/O library's share of the end: closes every unit, and checks that the program left
 // no statement unfinished when its main routine returned. Returns false when it reported an
 // error, which makes the status 1.
 using EndOfRunWork = bool (*)(bool main_returned);
 void set_end_of_run_work(EndOfRunWork work);
 
-// After a reported error: sets the termination flag, does the end-of-run work and leaves the
-// process with the status.
+// After a reported error: does the end-of-run work and leaves the process with the status.
+// The end-of-run work runs once: an error reported while it runs leaves at once with status 1.
 [[noreturn]] void end_program(int status);
 
 // After the main routine has returned with its result.
