@@ -17,7 +17,6 @@ struct Units {
   Unit console_output;
   Unit console_input;
   Unit internal_file;
-  bool console_shared = false;
   std::array<UnitSlot, unit_slot_count> slots;
 };
 
@@ -51,11 +50,10 @@ void set_up_units() {
     auto& calls = platform::system_calls();
     const bool input_terminal = calls.is_terminal(0) == 1;
     const bool output_terminal = calls.is_terminal(1) == 1;
-    all.console_shared = input_terminal && output_terminal;
     // The console units' descriptors are fixed for the run: output 1, input 0.
     set_up_console_unit(all.console_output, 1, input_terminal);
     set_up_console_unit(all.console_input, 0, input_terminal);
-    all.console_output.serves_both_directions = all.console_shared;
+    all.console_output.serves_both_directions = input_terminal && output_terminal;
     all.internal_file = Unit{};
     all.internal_file.name = "internal";
     all.internal_file.kind = UnitKind::internal;
@@ -72,7 +70,8 @@ Unit& internal_file_unit() { return units().internal_file; }
 // One unit serves both directions when both streams are terminals: it writes standard output
 // and reads standard input.
 Unit& console_input_unit() {
-  return units().console_shared ? units().console_output : units().console_input;
+  Units& all = units();
+  return all.console_output.serves_both_directions ? all.console_output : all.console_input;
 }
 
 std::array<UnitSlot, unit_slot_count>& unit_slots() { return units().slots; }
