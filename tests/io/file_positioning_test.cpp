@@ -9,6 +9,7 @@
 #include "temporary_directory.h"
 
 #include <sys/stat.h>
+#include <cerrno>
 #include <random>
 #include <string>
 #include <vector>
@@ -248,6 +249,23 @@ TEST_F(FilePositioning, failures_are_reported_with_the_statement_and_the_file) {
         },
         ::testing::ExitedWithCode(1), c.report);
   }
+}
+
+TEST_F(FilePositioning, a_cut_the_system_refuses_is_reported_with_its_reason) {
+  make_file("data.txt", "1\r\n2\r\n");
+  ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
+  platform::system_calls().truncate = [](int, off_t) {
+    errno = EPERM;
+    return -1;
+  };
+  EXPECT_EQ(endfile_unit(10, error_return), 6436);
+  EXPECT_EXIT(endfile_unit(10, 0), ::testing::ExitedWithCode(1),
+              "^\r\nrun-time error F6436: ENDFILE\\(data\\.txt\\)\r\n- file cannot be cut at its position: "
+              "[^\r\n]+\r\n$");
+  platform::restore_system_calls();
+  // Nothing was cut, and the unit is not at its end.
+  EXPECT_EQ(next_integer(10), 1);
+  EXPECT_EQ(contents_of("data.txt"), "1\r\n2\r\n");
 }
 
 TEST_F(FilePositioning, a_pipe_cannot_be_rewound) {
