@@ -49,23 +49,27 @@ std::string compacted(const char* field, int length, bool zeros) {
 void check_integer(const std::string& text, const IntegerConversion& got) {
   size_t pos = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
   if (text.find_first_not_of("0123456789", pos) != std::string::npos) {
-    if (got.error != error_integer_invalid) property_failed("an I field that is not an integer was read");
+    if (got.error != error_integer_invalid)
+      property_failed("an I field that is not an integer was read");
     return;
   }
   const std::string digits = text.substr(pos);
   const size_t first = digits.find_first_not_of('0');
   const std::string significant = first == std::string::npos ? "" : digits.substr(first);
   if (significant.size() > 10) {
-    if (got.error != error_integer_too_large) property_failed("an I field beyond the range was read");
+    if (got.error != error_integer_too_large)
+      property_failed("an I field beyond the range was read");
     return;
   }
   long long value = significant.empty() ? 0 : std::stoll(significant);
   if (pos == 1 && text[0] == '-') value = -value;
   if (value < INT32_MIN || value > INT32_MAX) {
-    if (got.error != error_integer_too_large) property_failed("an I field beyond the range was read");
+    if (got.error != error_integer_too_large)
+      property_failed("an I field beyond the range was read");
     return;
   }
-  if (got.error != 0 || got.value != value) property_failed("an I field read differs from its digits");
+  if (got.error != 0 || got.value != value)
+    property_failed("an I field read differs from its digits");
 }
 
 // Only a sign, digits and at most one point, at least one digit.
@@ -88,9 +92,11 @@ void check_real(const std::string& text, int32_t d, int32_t k, const DoubleConve
                 const RealConversion& narrow) {
   // The 4-byte value is the 8-byte one rounded, or the errors that rounding gives.
   if (wide.error != 0) {
-    if (narrow.error != wide.error) property_failed("the 4-byte reading of a field fails otherwise");
+    if (narrow.error != wide.error)
+      property_failed("the 4-byte reading of a field fails otherwise");
   } else if (std::fabs(wide.value) > largest_to_4_byte) {
-    if (narrow.error != error_real_beyond_4_byte_range) property_failed("a 4-byte real beyond range was read");
+    if (narrow.error != error_real_beyond_4_byte_range)
+      property_failed("a 4-byte real beyond range was read");
   } else {
     const float expected = static_cast<float>(wide.value);
     if (narrow.error != 0 || std::memcmp(&narrow.value, &expected, sizeof expected) != 0) {
@@ -105,7 +111,8 @@ void check_real(const std::string& text, int32_t d, int32_t k, const DoubleConve
   errno = 0;
   const double value = std::strtod(reference.c_str(), nullptr);
   if (std::isinf(value)) {
-    if (wide.error != error_real_beyond_8_byte_range) property_failed("a field beyond the 8-byte range was read");
+    if (wide.error != error_real_beyond_8_byte_range)
+      property_failed("a field beyond the 8-byte range was read");
     return;
   }
   if (wide.error != 0 || std::memcmp(&wide.value, &value, sizeof value) != 0) {
@@ -125,8 +132,10 @@ void check_logical(const char* field, int length, const LogicalConversion& got) 
   }
 }
 
-void check_hexadecimal(const std::string& text, int32_t size, int error, const unsigned char* bytes) {
-  if (text.empty() || text.size() > 16 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+void check_hexadecimal(const std::string& text, int32_t size, int error,
+                       const unsigned char* bytes) {
+  if (text.empty() || text.size() > 16 ||
+      text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
     return;
   }
   const unsigned long long value = std::strtoull(text.c_str(), nullptr, 16);
@@ -164,7 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   unsigned char bits[9];
   std::memset(bits, 0xA5, sizeof bits);
-  const int error = read_bits_field(field.get(), length, BitDigits::hexadecimal, blanks, bits, item_bytes);
+  const int error =
+      read_bits_field(field.get(), length, BitDigits::hexadecimal, blanks, bits, item_bytes);
   if (bits[item_bytes] != 0xA5) property_failed("a Z field wrote past its item");
   check_hexadecimal(text, item_bytes, error, bits);
   read_bits_field(field.get(), length, BitDigits::octal, blanks, bits, item_bytes);

@@ -11,7 +11,12 @@ bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 bool is_field_exponent_letter(char c) {
   switch (c) {
-    case 'E': case 'e': case 'D': case 'd': case 'Q': case 'q': return true;
+    case 'E':
+    case 'e':
+    case 'D':
+    case 'd':
+    case 'Q':
+    case 'q': return true;
     default: return false;
   }
 }
@@ -61,9 +66,9 @@ struct Mantissa {
   bool minus = false;
   bool seen_digit = false;
   bool seen_point = false;
-  int count = 0;           // significant digits kept
+  int count = 0;  // significant digits kept
   char digits[kept_digits];
-  int64_t scale = 0;       // value = digits (as an integer) * 10^scale
+  int64_t scale = 0;  // value = digits (as an integer) * 10^scale
 };
 
 void take_mantissa_digit(Mantissa& m, char c) {
@@ -80,7 +85,8 @@ void take_mantissa_digit(Mantissa& m, char c) {
 // The exponent after its letter or as a sign and digits, from field[pos] on. Blanks never
 // change its value except as zeros under BZ, where a blank also stands for a digit. False
 // when it has no digit or holds another character.
-bool read_field_exponent(const char* field, int length, int pos, FieldBlanks blanks, int64_t& exponent) {
+bool read_field_exponent(const char* field, int length, int pos, FieldBlanks blanks,
+                         int64_t& exponent) {
   bool seen_digit = false;
   const auto blank = [&] { seen_digit = seen_digit || blanks == FieldBlanks::zeros; };
   for (; pos < length && field[pos] == ' '; ++pos) blank();
@@ -120,7 +126,8 @@ void append_decimal(RealText& text, int64_t value) {
 }
 
 // False when the field does not have the form of a real.
-bool rewrite_real_field(const char* field, int length, int32_t d, int32_t k, FieldBlanks blanks, RealText& text) {
+bool rewrite_real_field(const char* field, int length, int32_t d, int32_t k, FieldBlanks blanks,
+                        RealText& text) {
   Mantissa m;
   int pos = first_non_blank(field, length);
   if (pos < length && is_sign(field[pos])) {
@@ -173,10 +180,14 @@ bool rewrite_real_field(const char* field, int length, int32_t d, int32_t k, Fie
 
 bool is_bit_digit(char c, BitDigits base, unsigned& value) {
   unsigned v;
-  if (c >= '0' && c <= '9') v = static_cast<unsigned>(c - '0');
-  else if (c >= 'A' && c <= 'F') v = static_cast<unsigned>(c - 'A' + 10);
-  else if (c >= 'a' && c <= 'f') v = static_cast<unsigned>(c - 'a' + 10);
-  else return false;
+  if (c >= '0' && c <= '9')
+    v = static_cast<unsigned>(c - '0');
+  else if (c >= 'A' && c <= 'F')
+    v = static_cast<unsigned>(c - 'A' + 10);
+  else if (c >= 'a' && c <= 'f')
+    v = static_cast<unsigned>(c - 'a' + 10);
+  else
+    return false;
   value = v;
   return v < (1u << static_cast<unsigned>(base));
 }
@@ -228,7 +239,8 @@ IntegerConversion read_integer_field(const char* field, int length, FieldBlanks 
     magnitude = magnitude * 10 + (c - '0');
     too_large = magnitude > most_negative_magnitude;
   }
-  if (too_large || (!minus && magnitude == most_negative_magnitude)) return integer_error(error_integer_too_large);
+  if (too_large || (!minus && magnitude == most_negative_magnitude))
+    return integer_error(error_integer_too_large);
   return IntegerConversion{0, static_cast<int32_t>(minus ? -magnitude : magnitude)};
 }
 
@@ -240,25 +252,29 @@ bool fits_integer_item(int32_t value, int bytes) {
   }
 }
 
-DoubleConversion read_double_field(const char* field, int length, int32_t d, int32_t k, FieldBlanks blanks) {
+DoubleConversion read_double_field(const char* field, int length, int32_t d, int32_t k,
+                                   FieldBlanks blanks) {
   const int start = first_non_blank(field, length);
   if (may_be_list_real_text(field, start, length, d, k)) {
     const DoubleConversion direct = convert_double(field + start, length - start);
     if (direct.error != error_real_invalid) return direct;
   }
   RealText text;
-  if (!rewrite_real_field(field, length, d, k, blanks, text)) return DoubleConversion{error_real_invalid, 0.0};
+  if (!rewrite_real_field(field, length, d, k, blanks, text))
+    return DoubleConversion{error_real_invalid, 0.0};
   return convert_double(text.chars, text.length);
 }
 
-RealConversion read_real_field(const char* field, int length, int32_t d, int32_t k, FieldBlanks blanks) {
+RealConversion read_real_field(const char* field, int length, int32_t d, int32_t k,
+                               FieldBlanks blanks) {
   const int start = first_non_blank(field, length);
   if (may_be_list_real_text(field, start, length, d, k)) {
     const RealConversion direct = convert_real(field + start, length - start);
     if (direct.error != error_real_invalid) return direct;
   }
   RealText text;
-  if (!rewrite_real_field(field, length, d, k, blanks, text)) return RealConversion{error_real_invalid, 0.0f};
+  if (!rewrite_real_field(field, length, d, k, blanks, text))
+    return RealConversion{error_real_invalid, 0.0f};
   return convert_real(text.chars, text.length);
 }
 
@@ -267,15 +283,18 @@ LogicalConversion read_logical_field(const char* field, int length) {
   if (pos < length && field[pos] == '.') ++pos;
   if (pos < length) {
     switch (field[pos]) {
-      case 'T': case 't': return LogicalConversion{0, true};
-      case 'F': case 'f': return LogicalConversion{0, false};
+      case 'T':
+      case 't': return LogicalConversion{0, true};
+      case 'F':
+      case 'f': return LogicalConversion{0, false};
       default: break;
     }
   }
   return LogicalConversion{error_invalid_logical, false};
 }
 
-void read_character_field(const char* field, int length, int32_t width, char* target, int32_t target_length) {
+void read_character_field(const char* field, int length, int32_t width, char* target,
+                          int32_t target_length) {
   if (target_length <= 0) return;
   length = std::max(length, 0);
   const int64_t field_width = std::max<int64_t>(width, length);
@@ -286,8 +305,8 @@ void read_character_field(const char* field, int length, int32_t width, char* ta
   std::memset(target + copied, ' ', static_cast<size_t>(target_length - copied));
 }
 
-int read_bits_field(const char* field, int length, BitDigits base, FieldBlanks blanks, unsigned char* bytes,
-                    int32_t size) {
+int read_bits_field(const char* field, int length, BitDigits base, FieldBlanks blanks,
+                    unsigned char* bytes, int32_t size) {
   const int start = first_non_blank(field, length);
   const int bits_per_digit = static_cast<int>(base);
   // First the form and the number of bits the value needs.
@@ -321,7 +340,8 @@ int read_bits_field(const char* field, int length, BitDigits base, FieldBlanks b
     unsigned value = 0;
     is_bit_digit(c, base, value);
     for (int b = 0; b < bits_per_digit && bit < item_bits; ++b, ++bit) {
-      if ((value >> b & 1u) != 0) bytes[bit / 8] = static_cast<unsigned char>(bytes[bit / 8] | 1u << (bit % 8));
+      if ((value >> b & 1u) != 0)
+        bytes[bit / 8] = static_cast<unsigned char>(bytes[bit / 8] | 1u << (bit % 8));
     }
   }
   return 0;

@@ -41,8 +41,10 @@ IntegerConversion read_integer_field(const char* field, int length, FieldBlanks 
 bool fits_integer_item(int32_t value, int bytes);
 
 // F, E, D, G, EN, ES of an 8-byte and of a 4-byte real. Errors 6102, 6103 and (4 bytes) 6104.
-DoubleConversion read_double_field(const char* field, int length, int32_t d, int32_t k, FieldBlanks blanks);
-RealConversion read_real_field(const char* field, int length, int32_t d, int32_t k, FieldBlanks blanks);
+DoubleConversion read_double_field(const char* field, int length, int32_t d, int32_t k,
+                                   FieldBlanks blanks);
+RealConversion read_real_field(const char* field, int length, int32_t d, int32_t k,
+                               FieldBlanks blanks);
 
 struct LogicalConversion {
   int error = 0;  // 0 or 6513
@@ -56,14 +58,19 @@ LogicalConversion read_logical_field(const char* field, int length);
 // Aw into a target of target_length characters. The field is width characters: the length
 // given, then blanks (the positions of a short record). The target gets the field's rightmost
 // characters when the field is longer than the target, else the field followed by blanks.
-void read_character_field(const char* field, int length, int32_t width, char* target, int32_t target_length);
+void read_character_field(const char* field, int length, int32_t width, char* target,
+                          int32_t target_length);
 
-enum class BitDigits : uint8_t { hexadecimal = 4, octal = 3, binary = 1 };  // Z, O, B: bits per digit
+enum class BitDigits : uint8_t {
+  hexadecimal = 4,
+  octal = 3,
+  binary = 1
+};  // Z, O, B: bits per digit
 
 // Zw, Ow, Bw into the size bytes of an item, lowest-order byte first (the order Z, O and B
 // show them in on output). Errors 6514 (a character that is not a digit of the base) and
 // 6515 (more bits than the item has); the bytes are left unchanged then.
-int read_bits_field(const char* field, int length, BitDigits base, FieldBlanks blanks, unsigned char* bytes,
-                    int32_t size);
+int read_bits_field(const char* field, int length, BitDigits base, FieldBlanks blanks,
+                    unsigned char* bytes, int32_t size);
 
 }  // namespace recio

@@ -22,19 +22,26 @@ enum class ItemClass : uint8_t { integer, logical, character, real };
 
 ItemClass class_of(ItemKind kind) {
   switch (kind) {
-    case ItemKind::integer1: case ItemKind::integer2: case ItemKind::integer4: return ItemClass::integer;
-    case ItemKind::logical1: case ItemKind::logical2: case ItemKind::logical4: return ItemClass::logical;
+    case ItemKind::integer1:
+    case ItemKind::integer2:
+    case ItemKind::integer4: return ItemClass::integer;
+    case ItemKind::logical1:
+    case ItemKind::logical2:
+    case ItemKind::logical4: return ItemClass::logical;
     case ItemKind::character: return ItemClass::character;
     default: return ItemClass::real;
   }
 }
 
 int item_error(ItemClass item) {
-  constexpr int by_class[] = {error_integer_item, error_logical_item, error_character_item, error_real_item};
+  constexpr int by_class[] = {error_integer_item, error_logical_item, error_character_item,
+                              error_real_item};
   return by_class[static_cast<int>(item)];
 }
 
-bool is_real_kind(FormatEntryKind kind) { return kind >= FormatEntryKind::fixed && kind <= FormatEntryKind::scientific; }
+bool is_real_kind(FormatEntryKind kind) {
+  return kind >= FormatEntryKind::fixed && kind <= FormatEntryKind::scientific;
+}
 
 // G reads an integer as I, a logical as L, a character item as A; A, Z, O and B take every
 // item; Q only an integer.
@@ -51,7 +58,8 @@ FormatEntryKind fitted_kind(FormatEntryKind kind, ItemClass item) {
 
 bool accepts(FormatEntryKind kind, ItemClass item) {
   using K = FormatEntryKind;
-  if (kind == K::character || kind == K::hexadecimal || kind == K::octal || kind == K::base_two) return true;
+  if (kind == K::character || kind == K::hexadecimal || kind == K::octal || kind == K::base_two)
+    return true;
   switch (item) {
     case ItemClass::integer: return kind == K::integer || kind == K::characters_remaining;
     case ItemClass::logical: return kind == K::logical;
@@ -91,7 +99,8 @@ Element element_of(const InputItem& item, int part) {
   return Element{item.kind, base + part * size, size};
 }
 
-int read_integer_element(const InputRecord::Field& field, const FormatState& state, const Element& element) {
+int read_integer_element(const InputRecord::Field& field, const FormatState& state,
+                         const Element& element) {
   const FieldBlanks blanks = state.blanks_are_zeros ? FieldBlanks::zeros : FieldBlanks::ignored;
   const IntegerConversion got = read_integer_field(field.chars, field.length, blanks);
   if (got.error != 0) return got.error;
@@ -100,15 +109,18 @@ int read_integer_element(const InputRecord::Field& field, const FormatState& sta
   return 0;
 }
 
-int read_real_element(const InputRecord::Field& field, const FormatState& state, int32_t d, const Element& element) {
+int read_real_element(const InputRecord::Field& field, const FormatState& state, int32_t d,
+                      const Element& element) {
   const FieldBlanks blanks = state.blanks_are_zeros ? FieldBlanks::zeros : FieldBlanks::ignored;
   if (element.size == 8) {
-    const DoubleConversion got = read_double_field(field.chars, field.length, d, state.scale_factor, blanks);
+    const DoubleConversion got =
+        read_double_field(field.chars, field.length, d, state.scale_factor, blanks);
     if (got.error != 0) return got.error;
     std::memcpy(element.bytes, &got.value, sizeof got.value);
     return 0;
   }
-  const RealConversion got = read_real_field(field.chars, field.length, d, state.scale_factor, blanks);
+  const RealConversion got =
+      read_real_field(field.chars, field.length, d, state.scale_factor, blanks);
   if (got.error != 0) return got.error;
   std::memcpy(element.bytes, &got.value, sizeof got.value);
   return 0;
@@ -128,7 +140,8 @@ int read_element(FormatState& state, InputRecord& record, const InputItem& item,
     return 0;
   }
   // A width of 0 is no width for A, Z, O and B, as on output.
-  const bool takes_default = kind == FormatEntryKind::character || kind == FormatEntryKind::hexadecimal ||
+  const bool takes_default = kind == FormatEntryKind::character ||
+                             kind == FormatEntryKind::hexadecimal ||
                              kind == FormatEntryKind::octal || kind == FormatEntryKind::base_two;
   const bool has_w = (entry.has(entry_flag::has_w) || entry.kind == FormatEntryKind::general) &&
                      !(takes_default && state.descriptor_w == 0);
@@ -144,12 +157,14 @@ int read_element(FormatState& state, InputRecord& record, const InputItem& item,
       return 0;
     }
     case FormatEntryKind::character:
-      read_character_field(field.chars, field.length, w, reinterpret_cast<char*>(element.bytes), element.size);
+      read_character_field(field.chars, field.length, w, reinterpret_cast<char*>(element.bytes),
+                           element.size);
       return 0;
     case FormatEntryKind::hexadecimal:
     case FormatEntryKind::octal:
     case FormatEntryKind::base_two:
-      return read_bits_field(field.chars, field.length, bit_digits(kind), blanks, element.bytes, element.size);
+      return read_bits_field(field.chars, field.length, bit_digits(kind), blanks, element.bytes,
+                             element.size);
     default: return read_real_element(field, state, entry.d, element);
   }
 }
@@ -159,13 +174,16 @@ const char* record_end(const char* start, const char* end) {
   const size_t n = static_cast<size_t>(end - start);
   const auto* line_feed = static_cast<const char*>(std::memchr(start, '\n', n));
   const char* stop = line_feed != nullptr ? line_feed : end;
-  const auto* carriage_return = static_cast<const char*>(std::memchr(start, '\r', static_cast<size_t>(stop - start)));
+  const auto* carriage_return =
+      static_cast<const char*>(std::memchr(start, '\r', static_cast<size_t>(stop - start)));
   return carriage_return != nullptr ? carriage_return : stop;
 }
 
 }  // namespace
 
-void store_logical(void* target, int32_t bytes, bool value) { store_integer(target, bytes, value ? 1 : 0); }
+void store_logical(void* target, int32_t bytes, bool value) {
+  store_integer(target, bytes, value ? 1 : 0);
+}
 
 void store_integer(void* target, int32_t bytes, int32_t value) {
   if (bytes == 1) {
@@ -197,7 +215,8 @@ void InputRecord::fetch() {
     const char* start = source_->next();
     const char* end = source_->end();
     const char* stop = record_end(start, end);
-    if (chars_.size() + static_cast<size_t>(stop - start) > max_input_record) source_->fail(error_record_too_long);
+    if (chars_.size() + static_cast<size_t>(stop - start) > max_input_record)
+      source_->fail(error_record_too_long);
     chars_.insert(chars_.end(), start, stop);
     source_->take_to(stop);
     if (stop < end) break;
@@ -208,7 +227,8 @@ void InputRecord::fetch() {
 void InputRecord::end_record() { fetch(); }
 
 void InputRecord::apply_owed_blanks() {
-  position_ = static_cast<int>(std::min<int64_t>(int64_t{position_} + std::max(pending_blanks, 0), INT_MAX));
+  position_ = static_cast<int>(
+      std::min<int64_t>(int64_t{position_} + std::max(pending_blanks, 0), INT_MAX));
   pending_blanks = 0;
 }
 
@@ -225,7 +245,8 @@ InputRecord::Field InputRecord::take_field(int32_t w) {
 
 int32_t InputRecord::characters_left() {
   apply_owed_blanks();
-  return static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(chars_.size()) - position_, 0));
+  return static_cast<int32_t>(
+      std::max<int64_t>(static_cast<int64_t>(chars_.size()) - position_, 0));
 }
 
 // ---- The statement ----
@@ -250,7 +271,8 @@ int read_formatted_item(FormatState& state, const CompiledFormat& format, InputR
 }
 
 int finish_formatted_read(FormatState& state, const CompiledFormat& format, InputRecord& record) {
-  if (next_data_descriptor(state, format, false, record) == DescriptorStep::failed) return state.error;
+  if (next_data_descriptor(state, format, false, record) == DescriptorStep::failed)
+    return state.error;
   return 0;
 }
 

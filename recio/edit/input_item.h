@@ -16,9 +16,12 @@ struct InputItem {
 // The bytes of one element of the kind (one part of a complex item).
 constexpr int32_t part_bytes(ItemKind kind) {
   switch (kind) {
-    case ItemKind::integer1: case ItemKind::logical1: return 1;
-    case ItemKind::integer2: case ItemKind::logical2: return 2;
-    case ItemKind::real8: case ItemKind::complex16: return 8;
+    case ItemKind::integer1:
+    case ItemKind::logical1: return 1;
+    case ItemKind::integer2:
+    case ItemKind::logical2: return 2;
+    case ItemKind::real8:
+    case ItemKind::complex16: return 8;
     default: return 4;
   }
 }

@@ -89,12 +89,17 @@ void read_list_item(CharacterSource& source, ListInputState& state, const InputI
   }
   if (state.value_form != ValueForm::plain) source.fail(error_not_a_number);
   switch (item.kind) {
-    case ItemKind::real8: store_double(source, state.value_text, state.value_length, item.target); return;
-    case ItemKind::real4: store_real(source, state.value_text, state.value_length, item.target); return;
+    case ItemKind::real8:
+      store_double(source, state.value_text, state.value_length, item.target);
+      return;
+    case ItemKind::real4:
+      store_real(source, state.value_text, state.value_length, item.target);
+      return;
     default: {
       const IntegerConversion got = convert_integer(state.value_text, state.value_length);
       if (got.error != 0) source.fail(got.error);
-      if (!fits_integer_item(got.value, part_bytes(item.kind))) source.fail(error_integer_too_large);
+      if (!fits_integer_item(got.value, part_bytes(item.kind)))
+        source.fail(error_integer_too_large);
       store_integer(item.target, part_bytes(item.kind), got.value);
       return;
     }

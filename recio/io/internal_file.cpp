@@ -4,7 +4,8 @@
 
 namespace recio {
 
-int32_t start_internal_file(InternalFile& file, char* buffer, int32_t record_length, int32_t record_count) {
+int32_t start_internal_file(InternalFile& file, char* buffer, int32_t record_length,
+                            int32_t record_count) {
   file.active = true;
   file.buffer = buffer;
   file.record_length = record_length;

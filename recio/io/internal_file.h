@@ -18,10 +18,10 @@ constexpr int error_internal_file_invalid = 6522;
 
 struct InternalFile {
   bool active = false;
-  char* buffer = nullptr;          // output; input reads through it too, never writing
+  char* buffer = nullptr;  // output; input reads through it too, never writing
   int32_t record_length = 0;
   int32_t record_count = 0;
-  int32_t next_record = 0;         // the record the next read or write takes
+  int32_t next_record = 0;  // the record the next read or write takes
   // Input: the record being read and its line end, and the read position in it.
   std::vector<char> window;
   int32_t window_position = 0;
@@ -29,7 +29,8 @@ struct InternalFile {
 
 // Sets the file up for a statement; returns 0, or 6522 for a null buffer, a record length
 // below 1 or a negative record count.
-int32_t start_internal_file(InternalFile& file, char* buffer, int32_t record_length, int32_t record_count);
+int32_t start_internal_file(InternalFile& file, char* buffer, int32_t record_length,
+                            int32_t record_count);
 
 // Output: writes one record. Returns 0, 6520 or 6521 (nothing is written then).
 int32_t write_internal_record(InternalFile& file, const char* chars, int length);

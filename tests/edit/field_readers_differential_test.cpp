@@ -22,9 +22,9 @@ constexpr double largest_to_4_byte = 0x1.fffffe0000001p+127;
 constexpr int kept_digits = 24;
 
 struct FieldParts {
-  char sign = 0;        // 0, '+' or '-'
-  std::string digits;   // the mantissa's digits, leading and trailing zeros included
-  int point = -1;       // digits before the point; -1 for none (the last d are the fraction)
+  char sign = 0;       // 0, '+' or '-'
+  std::string digits;  // the mantissa's digits, leading and trailing zeros included
+  int point = -1;      // digits before the point; -1 for none (the last d are the fraction)
   bool has_exponent = false;
   long exponent = 0;
   int32_t d = 0;
@@ -139,16 +139,20 @@ bool check_field(const FieldParts& parts, std::mt19937_64& random) {
   }
   const int length = static_cast<int>(field.size());
   const RealConversion got = read_real_field(field.data(), length, parts.d, parts.k, parts.blanks);
-  const DoubleConversion got_wide = read_double_field(field.data(), length, parts.d, parts.k, parts.blanks);
-  const int expected_wide_error = expected_error == error_real_beyond_8_byte_range ? expected_error : 0;
+  const DoubleConversion got_wide =
+      read_double_field(field.data(), length, parts.d, parts.k, parts.blanks);
+  const int expected_wide_error =
+      expected_error == error_real_beyond_8_byte_range ? expected_error : 0;
   const float narrow = expected_error == 0 ? static_cast<float>(wide) : 0.0f;
   const bool same = got.error == expected_error && got_wide.error == expected_wide_error &&
                     std::bit_cast<uint32_t>(got.value) == std::bit_cast<uint32_t>(narrow) &&
-                    (expected_wide_error != 0 || std::bit_cast<uint64_t>(got_wide.value) == std::bit_cast<uint64_t>(wide));
+                    (expected_wide_error != 0 ||
+                     std::bit_cast<uint64_t>(got_wide.value) == std::bit_cast<uint64_t>(wide));
   EXPECT_TRUE(same) << '"' << field << "\" d=" << parts.d << " k=" << parts.k
-                    << (parts.blanks == FieldBlanks::zeros ? " BZ" : " BN") << " (reference " << reference
-                    << "): error " << got.error << '/' << got_wide.error << " expected " << expected_error
-                    << "; value " << got.value << '/' << got_wide.value << " expected " << narrow << '/' << wide;
+                    << (parts.blanks == FieldBlanks::zeros ? " BZ" : " BN") << " (reference "
+                    << reference << "): error " << got.error << '/' << got_wide.error
+                    << " expected " << expected_error << "; value " << got.value << '/'
+                    << got_wide.value << " expected " << narrow << '/' << wide;
   return same;
 }
 

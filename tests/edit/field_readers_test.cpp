@@ -56,7 +56,8 @@ TEST(IntegerField, blanks_signs_and_range) {
       {"99999999999999999999x", BN, 6101, 0},  // not an integer before too large
   };
   for (const IntegerCase& c : cases) {
-    IntegerConversion got = read_integer_field(c.field, static_cast<int>(std::strlen(c.field)), c.blanks);
+    IntegerConversion got =
+        read_integer_field(c.field, static_cast<int>(std::strlen(c.field)), c.blanks);
     EXPECT_EQ(got.error, c.error) << '"' << c.field << '"';
     if (c.error == 0) {
       EXPECT_EQ(got.value, c.value) << '"' << c.field << '"';
@@ -149,24 +150,24 @@ TEST(RealField, implied_fraction_point_blanks_and_exponents) {
       {"12345", 2147483647, 0, BN, 0, 0.0},
       {"1", 0, INT32_MIN, BN, 6102, 0},
   };
-  for (const RealCase& c : cases) expect_real_case(c, c.field, static_cast<int>(std::strlen(c.field)));
+  for (const RealCase& c : cases)
+    expect_real_case(c, c.field, static_cast<int>(std::strlen(c.field)));
 }
 
 TEST(RealField, scale_factor_divides_only_a_value_without_exponent) {
   const RealCase cases[] = {
-      {"12345", 2, 2, BN, 0, 1.2345},
-      {"12345", 2, -2, BN, 0, 12345.0},
-      {"1.5", 0, 1, BN, 0, 0.15},
-      {"1.5", 0, -1, BN, 0, 15.0},
-      {"1.5E2", 0, 3, BN, 0, 150.0},
-      {"1.5-2", 0, 3, BN, 0, 0.015},
+      {"12345", 2, 2, BN, 0, 1.2345}, {"12345", 2, -2, BN, 0, 12345.0},
+      {"1.5", 0, 1, BN, 0, 0.15},     {"1.5", 0, -1, BN, 0, 15.0},
+      {"1.5E2", 0, 3, BN, 0, 150.0},  {"1.5-2", 0, 3, BN, 0, 0.015},
   };
-  for (const RealCase& c : cases) expect_real_case(c, c.field, static_cast<int>(std::strlen(c.field)));
+  for (const RealCase& c : cases)
+    expect_real_case(c, c.field, static_cast<int>(std::strlen(c.field)));
 }
 
 TEST(RealField, significant_digits_round_half_up_by_the_25th) {
   // 24 digits kept, the 25th a 5: the 24th goes up.
-  const RealCase thirty = {"123456789012345678901234567890", 0, 0, BN, 0, 1.23456789012345678901235e29};
+  const RealCase thirty = {"123456789012345678901234567890", 0, 0, BN, 0,
+                           1.23456789012345678901235e29};
   expect_real_case(thirty, thirty.field, 30);
   // Leading zeros are not significant, however many; digits after the 25th only scale.
   std::string zeros_then_one = std::string(1000, '0') + "1";
@@ -177,7 +178,8 @@ TEST(RealField, significant_digits_round_half_up_by_the_25th) {
   expect_real_case(trailing, one_then_zeros.data(), static_cast<int>(one_then_zeros.size()));
   const RealCase trailing_blanks = {"1, 1000 blanks", 1000, 0, BZ, 0, 1.0};
   std::string one_then_blanks = "1" + std::string(1000, ' ');
-  expect_real_case(trailing_blanks, one_then_blanks.data(), static_cast<int>(one_then_blanks.size()));
+  expect_real_case(trailing_blanks, one_then_blanks.data(),
+                   static_cast<int>(one_then_blanks.size()));
 }
 
 TEST(RealField, four_byte_values_round_from_the_eight_byte_value) {
@@ -216,10 +218,10 @@ TEST(LogicalField, optional_point_then_t_or_f) {
     bool value;
   };
   const Case cases[] = {
-      {"T", 0, true},        {"  .TRUE.", 0, true}, {"true", 0, true},  {" .t", 0, true},
-      {"TX", 0, true},       {"f", 0, false},       {".false.", 0, false}, {"   F", 0, false},
-      {"", 6513, false},     {"   ", 6513, false},  {"X", 6513, false},  {"..T", 6513, false},
-      {". T", 6513, false},  {"1", 6513, false},
+      {"T", 0, true},       {"  .TRUE.", 0, true}, {"true", 0, true},     {" .t", 0, true},
+      {"TX", 0, true},      {"f", 0, false},       {".false.", 0, false}, {"   F", 0, false},
+      {"", 6513, false},    {"   ", 6513, false},  {"X", 6513, false},    {"..T", 6513, false},
+      {". T", 6513, false}, {"1", 6513, false},
   };
   for (const Case& c : cases) {
     LogicalConversion got = read_logical_field(c.field, static_cast<int>(std::strlen(c.field)));
@@ -238,14 +240,17 @@ TEST(CharacterField, rightmost_characters_or_padded_with_blanks) {
     const char* stored;
   };
   const Case cases[] = {
-      {"ABC", 3, 5, "ABC  "},   {"ABCDEFG", 7, 5, "CDEFG"}, {"ABCDE", 5, 5, "ABCDE"}, {"", 0, 3, "   "},
-      {"AB", 4, 3, "B  "},      {"AB", 4, 6, "AB    "},   {"ABCDEF", 8, 4, "EF  "},  {"", 9, 2, "  "},
+      {"ABC", 3, 5, "ABC  "},   {"ABCDEFG", 7, 5, "CDEFG"}, {"ABCDE", 5, 5, "ABCDE"},
+      {"", 0, 3, "   "},        {"AB", 4, 3, "B  "},        {"AB", 4, 6, "AB    "},
+      {"ABCDEF", 8, 4, "EF  "}, {"", 9, 2, "  "},
   };
   for (const Case& c : cases) {
     char target[8];
     std::memset(target, '#', sizeof target);
-    read_character_field(c.field, static_cast<int>(std::strlen(c.field)), c.width, target, c.target_length);
-    EXPECT_EQ(std::string(target, static_cast<size_t>(c.target_length)), c.stored) << c.field << ' ' << c.width;
+    read_character_field(c.field, static_cast<int>(std::strlen(c.field)), c.width, target,
+                         c.target_length);
+    EXPECT_EQ(std::string(target, static_cast<size_t>(c.target_length)), c.stored)
+        << c.field << ' ' << c.width;
     EXPECT_EQ(target[c.target_length], '#') << "written past the target for " << c.field;
   }
 }
@@ -286,14 +291,16 @@ TEST(BitsField, digits_of_the_base_into_the_item_bytes) {
   for (const Case& c : cases) {
     unsigned char bytes[9];
     std::memset(bytes, 0xAA, sizeof bytes);
-    int error = read_bits_field(c.field, static_cast<int>(std::strlen(c.field)), c.base, c.blanks, bytes, c.size);
+    int error = read_bits_field(c.field, static_cast<int>(std::strlen(c.field)), c.base, c.blanks,
+                                bytes, c.size);
     EXPECT_EQ(error, c.error) << c.field;
     uint64_t value = 0;
     for (int i = c.size - 1; i >= 0; --i) value = value << 8 | bytes[i];
     if (c.error == 0) {
       EXPECT_EQ(value, c.value) << c.field;
     } else {
-      for (int i = 0; i < c.size; ++i) EXPECT_EQ(bytes[i], 0xAA) << "changed by a faulty field " << c.field;
+      for (int i = 0; i < c.size; ++i)
+        EXPECT_EQ(bytes[i], 0xAA) << "changed by a faulty field " << c.field;
     }
     EXPECT_EQ(bytes[c.size], 0xAA) << "written past the item for " << c.field;
   }

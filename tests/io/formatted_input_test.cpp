@@ -36,7 +36,8 @@ TEST_F(FormattedInput, fixed_columns_of_a_data_record) {
   int32_t count = 0;
   float value = 0;
   char name[8];
-  ASSERT_EQ(begin_read(default_input_unit, "(I5,F10.3,2X,A8)", -1, nullptr, 0, nullptr, returns), 0);
+  ASSERT_EQ(begin_read(default_input_unit, "(I5,F10.3,2X,A8)", -1, nullptr, 0, nullptr, returns),
+            0);
   EXPECT_EQ(get_integer(&count), 0);
   EXPECT_EQ(get_real(&value), 0);
   EXPECT_EQ(get_text(name, 8), 0);
@@ -75,7 +76,7 @@ TEST_F(FormattedInput, colon_ends_the_statement_before_a_slash) {
   EXPECT_EQ(value, 2);
   EXPECT_EQ(read_integers("(I3,/,I3)", &value, 1), 0);  // the slash skips a record
   EXPECT_EQ(value, 3);
-  EXPECT_EQ(read_integers("(I3)", &value, 1), -1);       // nothing left after record 4
+  EXPECT_EQ(read_integers("(I3)", &value, 1), -1);  // nothing left after record 4
 }
 
 TEST_F(FormattedInput, positions_move_within_the_record) {
@@ -145,9 +146,10 @@ TEST_F(FormattedInput, a_carriage_return_ends_the_record) {
 }
 
 TEST_F(FormattedInput, every_item_kind) {
-  system.reads = {" .TABCDff00377 101 -1281234\n"
-                  "  1.5E+02 -2.5D-01  0.75\n"
-                  "  1.0 -2.0   3.5   4.5\n"};
+  system.reads = {
+      " .TABCDff00377 101 -1281234\n"
+      "  1.5E+02 -2.5D-01  0.75\n"
+      "  1.0 -2.0   3.5   4.5\n"};
   int32_t logical = 0;
   char text[4];
   int32_t hexadecimal = 0, octal = 0;
@@ -157,8 +159,8 @@ TEST_F(FormattedInput, every_item_kind) {
   double wide = 0, exponent = 0, general = 0;
   float complex_parts[2] = {};
   double wide_parts[2] = {};
-  ASSERT_EQ(begin_read(default_input_unit, "(L3,A4,Z4,O3,B4,I5,I4/E9.2,D9.2,G6.2/2F5.1,2F6.1)", -1, nullptr, 0,
-                       nullptr, returns),
+  ASSERT_EQ(begin_read(default_input_unit, "(L3,A4,Z4,O3,B4,I5,I4/E9.2,D9.2,G6.2/2F5.1,2F6.1)", -1,
+                       nullptr, 0, nullptr, returns),
             0);
   EXPECT_EQ(get_logical(&logical), 0);
   EXPECT_EQ(get_text(text, 4), 0);
@@ -196,18 +198,15 @@ TEST_F(FormattedInput, faults_of_fields_formats_and_items) {
     int32_t code;
   };
   const Case cases[] = {
-      {"  1", "('x',I3)", 6509},   // a literal
-      {"  1", "(K,I3)", 6989},     // a fault before the item
-      {"  1", "(I3,K)", 6989},     // met while the format is finished
-      {"  1", "(I3,I3,K)", 0},     // the items ran out at the second I3
-      {"  1", "()", 6207},         // no descriptor for the item
-      {"  1", "(F3.0)", 6207},     // a real descriptor for an integer item
-      {"  1", "(L3)", 6207},
-      {"1.5", "(I3)", 6101},
-      {"1 -", "(I3)", 6101},
-      {"99999999999", "(I11)", 6100},
-      {"GG", "(Z2)", 6514},
-      {"1FFFFFFFF", "(Z9)", 6515},
+      {"  1", "('x',I3)", 6509},  // a literal
+      {"  1", "(K,I3)", 6989},    // a fault before the item
+      {"  1", "(I3,K)", 6989},    // met while the format is finished
+      {"  1", "(I3,I3,K)", 0},    // the items ran out at the second I3
+      {"  1", "()", 6207},        // no descriptor for the item
+      {"  1", "(F3.0)", 6207},    // a real descriptor for an integer item
+      {"  1", "(L3)", 6207},     {"1.5", "(I3)", 6101},
+      {"1 -", "(I3)", 6101},     {"99999999999", "(I11)", 6100},
+      {"GG", "(Z2)", 6514},      {"1FFFFFFFF", "(Z9)", 6515},
   };
   for (const Case& c : cases) {
     system.reads = {std::string(c.record) + "\n"};
@@ -242,17 +241,20 @@ TEST_F(FormattedInput, a_faulty_field_is_reported_for_the_read_statement) {
         begin_read(default_input_unit, "(I3)", -1, nullptr, 0, nullptr, 0);
         get_integer(&value);
       },
-      ::testing::ExitedWithCode(1), "\r\nrun-time error F6101: READ\\(CON\\)\r\n- invalid integer\r\n");
+      ::testing::ExitedWithCode(1),
+      "\r\nrun-time error F6101: READ\\(CON\\)\r\n- invalid integer\r\n");
 }
 
 class FormattedFileInput : public testing::InTemporaryDirectory {
  protected:
-  static OpenText text(const char* value) { return OpenText{value, static_cast<int32_t>(std::strlen(value))}; }
+  static OpenText text(const char* value) {
+    return OpenText{value, static_cast<int32_t>(std::strlen(value))};
+  }
 
   int32_t open_with(const char* blank, const char* pad) {
     const OpenText none;
-    return open_unit(10, text("data.txt"), none, none, none, nullptr, text(blank), none, none, none, text(pad),
-                     nullptr, none, nullptr, none, none, none, read_error_return);
+    return open_unit(10, text("data.txt"), none, none, none, nullptr, text(blank), none, none, none,
+                     text(pad), nullptr, none, nullptr, none, none, none, read_error_return);
   }
 
   int32_t read_one(const char* format, int32_t& value) {
@@ -270,7 +272,7 @@ TEST_F(FormattedFileInput, blank_and_pad_of_the_unit) {
   EXPECT_EQ(read_one("(I3)", value), 0);
   EXPECT_EQ(value, 102);  // BLANK='ZERO'
   EXPECT_EQ(read_one("(BN,I3)", value), 0);
-  EXPECT_EQ(value, 12);   // BN within the statement
+  EXPECT_EQ(value, 12);  // BN within the statement
   EXPECT_EQ(read_one("(I2)", value), 0);
   EXPECT_EQ(value, 12);
   EXPECT_EQ(read_one("(I3)", value), 6512);  // PAD='NO': the record is too short

@@ -93,7 +93,8 @@ TEST_F(InternalFiles, end_of_file_is_reported_naming_the_internal_unit) {
         get_integer(&value);
         get_integer(&value);
       },
-      ::testing::ExitedWithCode(1), "\r\nrun-time error F6501: READ\\(internal\\)\r\n- end of file\r\n");
+      ::testing::ExitedWithCode(1),
+      "\r\nrun-time error F6501: READ\\(internal\\)\r\n- end of file\r\n");
 }
 
 TEST_F(InternalFiles, a_statement_on_a_unit_between_internal_ones_is_unaffected) {

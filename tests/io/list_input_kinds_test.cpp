@@ -29,9 +29,9 @@ TEST_F(ListInputKinds, logical_values) {
     int32_t stored;  // 7: unchanged
   };
   const Case cases[] = {
-      {"T", 0, 1},        {".TRUE.", 0, 1},  {"true", 0, 1},  {"f", 0, 0},    {".F", 0, 0},
-      {".false.", 0, 0},  {",", 0, 7},       {"X", 6513, 7},  {"1", 6513, 7}, {"'T'", 6518, 7},
-      {"(T)", 6518, 7},   {"2*T", 0, 1},
+      {"T", 0, 1},    {".TRUE.", 0, 1},  {"true", 0, 1},   {"f", 0, 0},
+      {".F", 0, 0},   {".false.", 0, 0}, {",", 0, 7},      {"X", 6513, 7},
+      {"1", 6513, 7}, {"'T'", 6518, 7},  {"(T)", 6518, 7}, {"2*T", 0, 1},
   };
   for (const Case& c : cases) {
     system.reads = {std::string(c.typed) + "\n"};
@@ -69,10 +69,10 @@ TEST_F(ListInputKinds, character_values) {
       {"\"a,b c\"", "a,b c"},
       {"'it''s'", "it's "},
       {"\"say \"\"hi\"\"\"", "say \""},
-      {"abcdefgh", "abcde"},  // cut at the target's length
-      {"ab,cd", "ab   "},     // unquoted: up to the separator
+      {"abcdefgh", "abcde"},   // cut at the target's length
+      {"ab,cd", "ab   "},      // unquoted: up to the separator
       {"'ab\n cd'", "abcd "},  // a quoted text goes on after the next record's first character
-      {",", "#####"},        // null
+      {",", "#####"},          // null
       {"''", "#####"},
   };
   for (const Case& c : cases) {
@@ -100,17 +100,12 @@ TEST_F(ListInputKinds, complex_values) {
     float imaginary_part;
   };
   const Case cases[] = {
-      {"(1.5,-2)", 0, 1.5f, -2.0f},
-      {"( 1.5 , 2E1 )", 0, 1.5f, 20.0f},
+      {"(1.5,-2)", 0, 1.5f, -2.0f}, {"( 1.5 , 2E1 )", 0, 1.5f, 20.0f},
       {"(1.5,\n2)", 0, 1.5f, 2.0f},  // the pair may run over the record's end
-      {"2*(1,2)", 0, 1.0f, 2.0f},
-      {"1.5", 6517, 9, 9},
-      {"'1,2'", 6517, 9, 9},
-      {"(1.5)", 6517, 9, 9},
-      {"(1,2,3)", 6517, 9, 9},
-      {"(,2)", 6517, 9, 9},
-      {"(1,x)", 6103, 9, 9},
-      {"(1,1E39)", 6104, 9, 9},
+      {"2*(1,2)", 0, 1.0f, 2.0f},   {"1.5", 6517, 9, 9},
+      {"'1,2'", 6517, 9, 9},        {"(1.5)", 6517, 9, 9},
+      {"(1,2,3)", 6517, 9, 9},      {"(,2)", 6517, 9, 9},
+      {"(1,x)", 6103, 9, 9},        {"(1,1E39)", 6104, 9, 9},
   };
   for (const Case& c : cases) {
     system.reads = {std::string(c.typed) + "\n"};
