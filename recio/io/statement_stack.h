@@ -2,6 +2,7 @@
 // The statements in progress, and the running of one call of the statement on top.
 
 #include <cstdint>
+#include <new>
 
 #include "recio/io/io_failure.h"
 #include "recio/io/io_statement.h"
@@ -39,6 +40,9 @@ int32_t run_step(Step step) {
     step(*s);
   } catch (const IoFailure& failure) {
     s->failed_code = code_for_failure(*s, failure);
+  } catch (const std::bad_alloc&) {
+    // The storage for a copied item or a longer record is the call's own work too.
+    s->failed_code = code_for_failure(*s, IoFailure{6772, ErrorLabel::generic, {}, {}});
   }
   return s->failed_code;
 }

@@ -206,7 +206,8 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
     {6701, "no unique name can be made for a scratch file",
      "open_unit: no unused name can be made for a STATUS='SCRATCH' file"},
     {6772, "storage cannot be obtained",
-     "allocate_integer_array: the storage cannot be obtained"},
+     "allocate_integer_array, the buffer of open_unit (BLOCKSIZE=), or a statement call: the "
+     "storage for its work (a copy of a text item, a long record) cannot be obtained"},
     {6793, "POSITION is not ASIS, REWIND or APPEND",
      "open_unit: a POSITION= value that is no keyword of POSITION"},
     {6794, "ACTION is not READ, WRITE or READWRITE",

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "address_space_limit.h"
 #include "fake_system.h"
 #include "recio/recio.h"
 
@@ -59,6 +65,46 @@ TEST_F(ErrorReturn, failures_of_the_statement_calls_come_back) {
   EXPECT_EQ(get_integer(&value), -1);
   EXPECT_EQ(end_statement(), -1);
   EXPECT_EQ(value, 5);
+}
+
+constexpr int32_t huge_length = 1500000000;
+
+// A readable text of huge_length bytes, and then an address space that has no room for a
+// copy of it: the copy a statement makes of a text item cannot be had.
+const char* huge_text_without_room_for_its_copy() {
+  void* text = mmap(nullptr, huge_length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (text == MAP_FAILED) _exit(2);
+  long pages = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  if (pages == 0) _exit(2);
+  const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
+  testing::limit_address_space_to(room);
+  return static_cast<const char*>(text);
+}
+
+// Regression: the storage a statement's call could not get ended the process with an
+// uncaught exception (status 134), no report, and the file buffers never written.
+TEST_F(ErrorReturn, storage_a_call_cannot_get_is_its_failure) {
+  if (!testing::address_space_limit_works) GTEST_SKIP() << "the address sanitizer needs more address space";
+  EXPECT_EXIT(
+      {
+        const char* text = huge_text_without_room_for_its_copy();
+        begin_write(default_output_unit, nullptr, 0, nullptr, 0, 0);
+        put_text(text, huge_length);
+        end_statement();
+      },
+      ::testing::ExitedWithCode(1), "^\r\nrun-time error F6772\r\n- storage cannot be obtained\r\n$");
+  EXPECT_EXIT(
+      {
+        const char* text = huge_text_without_room_for_its_copy();
+        begin_write(default_output_unit, nullptr, 0, nullptr, 0, write_error_return);
+        const bool returned = put_text(text, huge_length) == 6772 && end_statement() == 6772;
+        _exit(returned ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

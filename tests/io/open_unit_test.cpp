@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "address_space_limit.h"
 #include "file_statements.h"
 #include "temporary_directory.h"
 
@@ -12,7 +13,6 @@
 #include <iterator>
 #include <string>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,8 +25,10 @@ namespace recio {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::address_space_limit_works;
 using testing::contents_of;
 using testing::connected;
+using testing::limit_address_space_to;
 using testing::make_file;
 using testing::open_with;
 using testing::Specifiers;
@@ -528,23 +530,6 @@ TEST_F(OpenUnit, failed_open_says_what_happened) {
     EXPECT_EXIT(open_unit(10, c.name, 8), ::testing::ExitedWithCode(1), c.report) << c.name;
     EXPECT_EQ(open_named(10, c.name), c.name[0] == 'm' ? 6412 : 6415);
   }
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool address_space_limit_works = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool address_space_limit_works = false;
-#else
-constexpr bool address_space_limit_works = true;
-#endif
-#else
-constexpr bool address_space_limit_works = true;
-#endif
-
-void limit_address_space_to(rlim_t bytes) {
-  const rlimit limit{bytes, bytes};
-  setrlimit(RLIMIT_AS, &limit);
 }
 
 // A new file whose block of 2147483136 bytes the memory cannot hold.
