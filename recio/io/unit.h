@@ -71,7 +71,6 @@ struct Unit {
   bool console_alias = false;   // connected to "CON": routed like unit *
   bool reads_terminal = false;  // console input from a terminal: one typed line per read
   bool opens_at_first_statement = false;  // a FIFO connected without ACTION: not open yet
-  int32_t last_error = 0;
 
   // What the unit is connected to, to find one file connected twice: a file by its device
   // and index, a device by its name.
