@@ -103,9 +103,19 @@ int32_t run_item(Direction direction, Step step) {
   });
 }
 
+// The step of an input item call: a value needs a place to be stored, so a null target is
+// refused before anything is read.
+template <typename Step>
+int32_t run_input_item(bool has_place, Step step) {
+  return run_item(Direction::input, [&](IoStatement& s) {
+    if (!has_place) raise_io_failure(6606, ErrorLabel::generic);
+    step(s);
+  });
+}
+
 template <typename T>
 int32_t get_value(ItemKind kind, T* target) {
-  return run_item(Direction::input, [&](IoStatement& s) { read_item(s, InputItem{kind, target, sizeof(T)}); });
+  return run_input_item(target != nullptr, [&](IoStatement& s) { read_item(s, InputItem{kind, target, sizeof(T)}); });
 }
 
 void finish_input(IoStatement& s) {
@@ -260,7 +270,7 @@ int32_t begin_read_internal(const char* buffer, int32_t record_length, int32_t r
 }
 
 int32_t get_integer(int32_t* target) {
-  return run_item(Direction::input, [&](IoStatement& s) {
+  return run_input_item(target != nullptr, [&](IoStatement& s) {
     if (s.formatted) return read_item(s, InputItem{ItemKind::integer4, target, 4});
     if (!s.started) start_input(s);
     read_list_integer(s.input_source(), s.list_input, target);
@@ -268,7 +278,7 @@ int32_t get_integer(int32_t* target) {
 }
 
 int32_t get_real(float* target) {
-  return run_item(Direction::input, [&](IoStatement& s) {
+  return run_input_item(target != nullptr, [&](IoStatement& s) {
     if (s.formatted) return read_item(s, InputItem{ItemKind::real4, target, 4});
     if (!s.started) start_input(s);
     read_list_real(s.input_source(), s.list_input, target);
@@ -283,17 +293,18 @@ int32_t get_logical(int16_t* target) { return get_value(ItemKind::logical2, targ
 int32_t get_logical(int32_t* target) { return get_value(ItemKind::logical4, target); }
 
 int32_t get_text(char* target, int32_t length) {
-  return run_item(Direction::input, [&](IoStatement& s) {
+  // A target of no length has no bytes to store into, so it needs no place.
+  return run_input_item(target != nullptr || length <= 0, [&](IoStatement& s) {
     read_item(s, InputItem{ItemKind::character, target, target != nullptr ? std::max(length, 0) : 0});
   });
 }
 
 int32_t get_complex(float* parts) {
-  return run_item(Direction::input, [&](IoStatement& s) { read_item(s, InputItem{ItemKind::complex8, parts, 8}); });
+  return run_input_item(parts != nullptr, [&](IoStatement& s) { read_item(s, InputItem{ItemKind::complex8, parts, 8}); });
 }
 
 int32_t get_double_complex(double* parts) {
-  return run_item(Direction::input, [&](IoStatement& s) { read_item(s, InputItem{ItemKind::complex16, parts, 16}); });
+  return run_input_item(parts != nullptr, [&](IoStatement& s) { read_item(s, InputItem{ItemKind::complex16, parts, 16}); });
 }
 
 int32_t set_repeat_values(const int32_t* values, int32_t count) {

@@ -203,6 +203,9 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
      "a get_* call in a statement begun with begin_write"},
     {6605, "output item in an input statement",
      "a put_* call in a statement begun with begin_read"},
+    {6606, "input item with no place to store its value",
+     "a get_* call whose target pointer is null (get_text with a null target and a length "
+     "above 0 is refused too)"},
     {6701, "no unique name can be made for a scratch file",
      "open_unit: no unused name can be made for a STATUS='SCRATCH' file"},
     {6772, "storage cannot be obtained",

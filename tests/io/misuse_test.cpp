@@ -59,6 +59,21 @@ TEST_F(Misuse, each_mistake_is_reported_with_status_1) {
          put_real(1.0f);
        },
        "^\r\nrun-time error F6605\r\n- output item in an input statement\r\n$"},
+      {"integer read into no place", [] {
+         begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, 0);
+         get_integer(nullptr);
+       },
+       "^\r\nrun-time error F6606\r\n- input item with no place to store its value\r\n$"},
+      {"real read under a format into no place", [] {
+         begin_read(default_input_unit, "(F5.0)", 6, nullptr, 0, nullptr, 0);
+         get_real(nullptr);
+       },
+       "^\r\nrun-time error F6606\r\n"},
+      {"text of some length read into no place", [] {
+         begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, 0);
+         get_text(nullptr, 4);
+       },
+       "^\r\nrun-time error F6606\r\n"},
       {"main routine returning with a statement begun", [] {
          set_end_of_run_work(end_of_run);
          begin_write(default_output_unit, nullptr, 0, nullptr, 0, 0);
@@ -78,6 +93,20 @@ TEST_F(Misuse, item_of_the_other_direction_comes_back_with_error_return) {
   EXPECT_EQ(get_integer(&n), 6604);
   EXPECT_EQ(end_statement(), 6604);
   EXPECT_TRUE(system.written[1].empty());
+}
+
+TEST_F(Misuse, input_item_with_no_place_comes_back_with_error_return_and_reads_nothing) {
+  system.reads = {"12 34\r\n"};
+  int32_t n = 0;
+  ASSERT_EQ(begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, read_error_return), 0);
+  EXPECT_EQ(get_double(nullptr), 6606);
+  EXPECT_EQ(get_complex(nullptr), 6606);
+  EXPECT_EQ(end_statement(), 6606);
+  ASSERT_EQ(begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, 0), 0);
+  EXPECT_EQ(get_text(nullptr, 0), 0);  // a target of no length needs no place
+  EXPECT_EQ(get_integer(&n), 0);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(n, 34);
 }
 
 TEST_F(Misuse, output_of_c_streams_is_written_at_the_end) {
