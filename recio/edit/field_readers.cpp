@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "recio/edit/integer_digits.h"
+
 namespace recio {
 namespace {
 
@@ -112,17 +114,9 @@ bool read_field_exponent(const char* field, int length, int pos, FieldBlanks bla
 }
 
 void append_decimal(RealText& text, int64_t value) {
-  if (value < 0) {
-    text.chars[text.length++] = '-';
-    value = -value;
-  }
-  char reversed[20];
-  int n = 0;
-  do {
-    reversed[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (n > 0) text.chars[text.length++] = reversed[--n];
+  if (value < 0) text.chars[text.length++] = '-';
+  const uint64_t magnitude = value < 0 ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  text.length += write_integer_digits(magnitude, text.chars + text.length);
 }
 
 // False when the field does not have the form of a real.

@@ -10,10 +10,6 @@
 namespace recio {
 namespace {
 
-constexpr int error_character_item = 6205;
-constexpr int error_real_item = 6206;
-constexpr int error_integer_item = 6207;
-constexpr int error_logical_item = 6208;
 constexpr int error_literal_in_input = 6509;
 constexpr int error_groups_too_deep = 6986;
 

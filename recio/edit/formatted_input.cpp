@@ -9,10 +9,6 @@
 namespace recio {
 namespace {
 
-constexpr int error_character_item = 6205;
-constexpr int error_real_item = 6206;
-constexpr int error_integer_item = 6207;
-constexpr int error_logical_item = 6208;
 constexpr int error_record_too_long = 6516;
 
 // The longest input record a formatted statement takes, as for output records.
