@@ -175,6 +175,13 @@ const char* record_end(const char* start, const char* end) {
   return carriage_return != nullptr ? carriage_return : stop;
 }
 
+// The last LF in [start, end), or end.
+const char* line_end(const char* start, const char* end) {
+  for (const char* p = end; p != start; --p)
+    if (p[-1] == '\n') return p - 1;
+  return end;
+}
+
 }  // namespace
 
 void store_logical(void* target, int32_t bytes, bool value) {
@@ -195,9 +202,10 @@ void store_integer(void* target, int32_t bytes, int32_t value) {
 
 // ---- The record ----
 
-void InputRecord::start(CharacterSource& source, bool pad) {
+void InputRecord::start(CharacterSource& source, bool pad, bool whole_lines) {
   source_ = &source;
   pad_ = pad;
+  whole_lines_ = whole_lines;
   pending_blanks = 0;
   fetch();
 }
@@ -210,7 +218,7 @@ void InputRecord::fetch() {
     source_->peek();
     const char* start = source_->next();
     const char* end = source_->end();
-    const char* stop = record_end(start, end);
+    const char* stop = whole_lines_ ? line_end(start, end) : record_end(start, end);
     if (chars_.size() + static_cast<size_t>(stop - start) > max_input_record)
       source_->fail(error_record_too_long);
     chars_.insert(chars_.end(), start, stop);

@@ -23,8 +23,10 @@ constexpr int error_short_record = 6512;
 
 class InputRecord final : public RecordSink {
  public:
-  // Starts on the next record of the source.
-  void start(CharacterSource& source, bool pad);
+  // Starts on the next record of the source. A record of a file ends at its first CR or LF;
+  // with whole_lines each line of the source is one record, CR and LF within it included
+  // (an internal file, whose records are lines ended by one LF of its own).
+  void start(CharacterSource& source, bool pad, bool whole_lines = false);
 
   // RecordSink: the positioning of the format interpreter, and the slash and reversion.
   void emit_chars(const char*, int) override {}  // input formats never write
@@ -51,6 +53,7 @@ class InputRecord final : public RecordSink {
 
   CharacterSource* source_ = nullptr;
   bool pad_ = true;
+  bool whole_lines_ = false;
   std::vector<char> chars_;
   int position_ = 0;
 };

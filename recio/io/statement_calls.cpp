@@ -47,7 +47,7 @@ void start_input(IoStatement& s) {
     // An internal file is read as with BLANK='NULL' and PAD='YES'.
     const bool internal = s.internal.active;
     s.input_format.blanks_are_zeros = !internal && unit.blank == BlankMode::zero;
-    s.input_record.start(s.input_source(), internal || unit.pad == PadMode::yes);
+    s.input_record.start(s.input_source(), internal || unit.pad == PadMode::yes, internal);
   }
 }
 

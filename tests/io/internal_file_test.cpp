@@ -85,6 +85,25 @@ TEST_F(InternalFiles, input_reads_the_records_in_order_then_meets_the_end) {
   EXPECT_EQ(values[1], 7);
 }
 
+TEST_F(InternalFiles, a_record_holding_line_end_bytes_is_read_whole_under_a_format) {
+  // A character variable may hold CR and LF like any other byte: they end nothing.
+  const char text[10] = {'a', '\n', 'b', '\r', 'c', ' ', ' ', '4', '2', '\n'};  // two records of 5
+  char got[5] = {};
+  int32_t value = 0;
+  ASSERT_EQ(begin_read_internal(text, 5, 2, "(A5/I4)", -1, 0), 0);
+  EXPECT_EQ(get_text(got, 5), 0);
+  EXPECT_EQ(get_integer(&value), 0);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(std::string(got, 5), std::string("a\nb\rc", 5));
+  EXPECT_EQ(value, 42);
+  int32_t left = -1;
+  ASSERT_EQ(begin_read_internal(text, 5, 1, "(A1,Q)", -1, 0), 0);
+  EXPECT_EQ(get_text(got, 1), 0);
+  EXPECT_EQ(get_integer(&left), 0);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(left, 4);
+}
+
 TEST_F(InternalFiles, end_of_file_is_reported_naming_the_internal_unit) {
   EXPECT_EXIT(
       {
