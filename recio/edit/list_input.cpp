@@ -145,7 +145,8 @@ class ValueScanner {
       source_.take();
       return false;
     }
-    if (state_.value_length != 0) state_.record_ended_in_value = true;
+    // A value or a repeat count's null values ended by the record end have used the record up.
+    if (state_.value_length != 0 || state_.repeat_left != 0) state_.record_ended_in_value = true;
     if (!blank_ends_value()) return false;
     end_with(' ');
     return true;

@@ -57,6 +57,8 @@ TEST_F(ListInput, separators_null_values_repeat_counts_and_the_slash) {
       {"2*1.5 7\n", 1.5, 1.5, 7},
       {"3*2.5\n", 2.5, 2.5, 2.5},
       {"2*, 7\n", 9, 9, 7},
+      {"1 2*\n", 1, 9, 9},         // null values that end the line end the statement's record
+      {"3*\n", 9, 9, 9},
       {"1 / 5\n", 1, 9, 9},
       {"/\n", 9, 9, 9},
       {"1.5E2 1.5+2 1.5-2\n", 150, 150, 0.015f},
