@@ -15,8 +15,9 @@
 //
 // Value check: the items are 4-byte integers read from the first record under (8Iw), w from
 // the kind byte of the first item (1 to 12); each must get the integer its w columns denote
-// (blanks dropped; columns past the record's end, or past a CR or LF in it, absent), or the
-// statement must stop there with 6101 (not an integer) or 6100 (beyond the range).
+// (blanks dropped; columns past the record's end absent; a CR or LF is a character of the
+// record like any other), or the statement must stop there with 6101 (not an integer) or 6100
+// (beyond the range).
 
 #include <algorithm>
 #include <cstdint>
@@ -153,12 +154,8 @@ void check_integer_columns(const char* file, int32_t record_length, int32_t reco
   const int32_t begun =
       begin_read_internal(file, record_length, record_count, format.data(),
                           static_cast<int32_t>(format.size()), read_end_return | read_error_return);
-  // A CR or LF ends the record, as in a file.
-  int64_t characters = 0;
-  while (record_count > 0 && characters < record_length && file[characters] != '\r' &&
-         file[characters] != '\n') {
-    ++characters;
-  }
+  // The record is its record_length characters, a CR or LF among them included.
+  const int64_t characters = record_count > 0 ? record_length : 0;
   for (int i = 0; i < items && begun == 0; ++i) {
     int32_t value = 7;
     const int32_t code = get_integer(&value);
