@@ -15,6 +15,8 @@
 #include <random>
 #include <string>
 
+#include "rounded_decimal_text.h"
+
 namespace recio {
 namespace {
 
@@ -37,28 +39,7 @@ std::string reference_text(const FieldParts& parts) {
   const long length = static_cast<long>(parts.digits.size());
   long scale = parts.has_exponent ? parts.exponent : -parts.k;
   scale += parts.point < 0 ? length - parts.d : parts.point;
-  size_t first = parts.digits.find_first_not_of('0');
-  std::string significant;
-  if (first != std::string::npos) {
-    scale -= static_cast<long>(first);
-    significant = parts.digits.substr(first);
-  }
-  if (significant.size() > kept_digits) {
-    const bool up = significant[kept_digits] >= '5';
-    significant.resize(kept_digits);
-    if (up) {
-      int i = kept_digits - 1;
-      while (i >= 0 && significant[i] == '9') significant[i--] = '0';
-      if (i >= 0) {
-        ++significant[i];
-      } else {
-        significant = "1";
-        ++scale;
-      }
-    }
-  }
-  if (significant.empty()) significant = "0";
-  return (parts.sign == '-' ? "-0." : "0.") + significant + "e" + std::to_string(scale);
+  return testing::rounded_decimal_text(parts.sign, parts.digits, scale);
 }
 
 // The field: leading blanks, then the parts; under BN blanks strewn anywhere after the first

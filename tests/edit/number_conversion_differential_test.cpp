@@ -17,6 +17,8 @@
 #include <random>
 #include <string>
 
+#include "rounded_decimal_text.h"
+
 namespace recio {
 namespace {
 
@@ -53,29 +55,7 @@ std::string list_text(const RealParts& parts, std::mt19937_64& random) {
 // The significant digits rounded half up by the 25th, as a C text "0.DIGITSe<exp>".
 std::string reference_text(const RealParts& parts) {
   long scale = parts.exponent + (parts.point < 0 ? static_cast<long>(parts.digits.size()) : parts.point);
-  size_t first = parts.digits.find_first_not_of('0');
-  std::string significant;
-  if (first != std::string::npos) {
-    scale -= static_cast<long>(first);
-    significant = parts.digits.substr(first);
-  }
-  if (significant.size() > kept_digits) {
-    bool up = significant[kept_digits] >= '5';
-    significant.resize(kept_digits);
-    if (up) {
-      int i = kept_digits - 1;
-      while (i >= 0 && significant[i] == '9') significant[i--] = '0';
-      if (i >= 0) {
-        ++significant[i];
-      } else {
-        significant = "1";
-        ++scale;
-      }
-    }
-  }
-  if (significant.empty()) significant = "0";
-  std::string text = parts.sign == '-' ? "-0." : "0.";
-  return text + significant + "e" + std::to_string(scale);
+  return testing::rounded_decimal_text(parts.sign, parts.digits, scale);
 }
 
 struct ExpectedReal {
