@@ -321,6 +321,32 @@ const FormatEntry* lone_descriptor(const CompiledFormat& format) {
   return &only;
 }
 
+// A lone real descriptor of one use per record over 4-byte reals, on a sink that takes whole
+// records straight: each record but the statement's last is the field and its line end, as
+// placing it and reverting would make it. Returns the index of the first item left for the
+// general route (the first that is not a 4-byte real, or the last item).
+size_t write_straight_records(const RealEditing& editing, const OutputItems& items, RecordSink& record) {
+  StraightRecords window = record.straight_records();
+  if (window.next == nullptr) return 0;
+  FieldText text;
+  size_t i = 0;
+  for (const size_t last = items.size() - 1; i < last && items[i].kind == ItemKind::real4; ++i) {
+    edit_real(items[i].value.real4, editing, text);
+    const PlacedField placed = place_field(text, editing.w);
+    if (window.put(placed.blanks, placed.chars, placed.length)) continue;
+    // A record that does not fit where the window ends goes the general way, which writes
+    // out the full block.
+    record.end_straight_records(window);
+    emit_field(record, placed.blanks, placed.chars, placed.length);
+    record.pending_blanks = 0;
+    record.end_record();
+    window = record.straight_records();
+    if (window.next == nullptr) return i + 1;
+  }
+  record.end_straight_records(window);
+  return i;
+}
+
 // run_formatted_write for a lone descriptor format. Its descriptor is the same for every
 // element and the record ends where its uses run out, so no entry is read per element;
 // the records are those that interpreting the entries makes.
@@ -354,7 +380,10 @@ int write_under_lone_descriptor(const FormatEntry& only, const OutputItems& item
     emit_field(record, placed.blanks, placed.chars, placed.length);
     ++uses;
   };
-  for (size_t i = 0, count = items.size(); i < count; ++i) {
+  const size_t straight = uses_per_record == 1 && real_descriptor_kind && !items.empty()
+                              ? write_straight_records(editing, items, record)
+                              : 0;
+  for (size_t i = straight, count = items.size(); i < count; ++i) {
     const OutputItem& item = items[i];
     if (real_descriptor_kind && item.kind == ItemKind::real4) {  // the common element
       revert_when_due();

@@ -2,7 +2,33 @@
 // What an editor that lays out output records may do to the statement's current record.
 // The statement behind it decides what an ended record becomes on its unit.
 
+#include <cstdint>
+#include <cstring>
+
+#include "recio/io/byte_copy.h"
+
 namespace recio {
+
+// A stretch of the bytes where a unit's records go, open to whole records written straight
+// into it: each record's characters and its line end, one record after the other. Closed
+// (next == end == nullptr) where records must go through emit_chars and end_record.
+struct StraightRecords {
+  char* next = nullptr;
+  char* end = nullptr;
+
+  // Writes a record of `blanks` blanks and n characters, and its line end, when all of it
+  // fits; false, with nothing written, when it does not.
+  bool put(int blanks, const char* chars, int n) {
+    if (int64_t{blanks} + n + 2 > end - next) return false;
+    if (blanks > 0) std::memset(next, ' ', static_cast<size_t>(blanks));
+    copy_bytes(next + blanks, chars, n);
+    next += blanks + n;
+    next[0] = '\r';
+    next[1] = '\n';
+    next += 2;
+    return true;
+  }
+};
 
 class RecordSink {
  public:
@@ -19,6 +45,13 @@ class RecordSink {
     emit_chars(text, n);
     end_record();
   }
+  // Where whole records may be written straight, bypassing emit_chars and end_record: open
+  // only while nothing is owed, the current record is empty and a record so written is the
+  // same bytes, in the same writes, as one that went through them. Nothing else may work on
+  // the sink until the stretch is given back by end_straight_records, with next just past
+  // the last record written.
+  virtual StraightRecords straight_records() { return {}; }
+  virtual void end_straight_records(const StraightRecords& /*written*/) {}
   // Write position in the current record, counted from 0, and the furthest position written.
   virtual int record_position() const = 0;
   virtual int record_length() const = 0;

@@ -93,6 +93,27 @@ void IoStatement::emit_record(const char* text, int n) {
   }
 }
 
+// A sequential file's block, from its fill to its end, when nothing is owed, no control
+// character is to be taken and no record is begun: a record appended there is what
+// write_file_record appends, and the block is written out when it fills, by the next record
+// that does not fit, as before.
+StraightRecords IoStatement::straight_records() {
+  if (internal.active || control_character_due || pending_blanks > 0 || record.length() > 0) return {};
+  Unit& u = *unit;
+  if (!u.is_sequential_file() || !u.write_mode) return {};
+  char* block = u.buffer.get();
+  return {block + u.buffer_position, block + u.buffer_size};
+}
+
+void IoStatement::end_straight_records(const StraightRecords& written) {
+  if (written.next == nullptr) return;
+  Unit& u = *unit;
+  const int position = static_cast<int>(written.next - u.buffer.get());
+  // A record written ends any line left open before it.
+  if (position != u.buffer_position) u.record_started = false;
+  u.buffer_position = position;
+}
+
 void IoStatement::write_record(bool keep_line_open) {
   Unit& u = *unit;
   // Only a console line or a sequential file's record can stay open; a record of any other

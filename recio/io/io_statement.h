@@ -66,6 +66,8 @@ struct IoStatement final : RecordSink, CharacterSource {
   void emit_chars(const char* text, int n) override;
   void end_record() override;
   void emit_record(const char* text, int n) override;
+  StraightRecords straight_records() override;
+  void end_straight_records(const StraightRecords& written) override;
   int record_position() const override { return record.position(); }
   int record_length() const override { return record.length(); }
   void set_record_position(int position) override { record.set_position(position); }

@@ -181,8 +181,32 @@ int32_t begin_statement(Direction direction, int32_t designator, const char* for
   });
 }
 
+// Out of line, so that the common call of capture_value_item pays for no step.
+[[gnu::cold]] int32_t capture_in_step(const OutputItem& item) {
+  return run_item(Direction::output, [&](IoStatement& s) { s.items.append(item); });
+}
+
+// An item whose value is all in the item: captured at once in a statement begun for output
+// with room in its chunk, the common call; every other call takes the step with its checks.
+int32_t capture_value_item(const OutputItem& item) {
+  IoStatement* s = current_statement();
+  if (s != nullptr && s->failed_code == 0 && s->direction == Direction::output && s->items.append_in_chunk(item)) {
+    return 0;
+  }
+  return capture_in_step(item);
+}
+
 template <typename Fill>
-int32_t capture_item(ItemKind kind, Fill fill) {
+int32_t capture_value_item(ItemKind kind, Fill fill) {
+  OutputItem item;
+  item.kind = kind;
+  fill(item);
+  return capture_value_item(item);
+}
+
+// An item with a part in the statement's pools, which only a running step may fill.
+template <typename Fill>
+int32_t capture_pooled_item(ItemKind kind, Fill fill) {
   return run_item(Direction::output, [&](IoStatement& s) {
     OutputItem& item = s.items.append();
     item.kind = kind;
@@ -214,32 +238,32 @@ int32_t begin_read(int32_t unit, const char* format, int32_t format_length, cons
 }
 
 int32_t put_integer(int32_t value) {
-  return capture_item(ItemKind::integer4, [&](OutputItem& item) { item.value.integer = value; });
+  return capture_value_item(ItemKind::integer4, [&](OutputItem& item) { item.value.integer = value; });
 }
 int32_t put_integer1(int8_t value) {
-  return capture_item(ItemKind::integer1, [&](OutputItem& item) { item.value.integer = value; });
+  return capture_value_item(ItemKind::integer1, [&](OutputItem& item) { item.value.integer = value; });
 }
 int32_t put_integer2(int16_t value) {
-  return capture_item(ItemKind::integer2, [&](OutputItem& item) { item.value.integer = value; });
+  return capture_value_item(ItemKind::integer2, [&](OutputItem& item) { item.value.integer = value; });
 }
 int32_t put_logical(int32_t value) {
-  return capture_item(ItemKind::logical4, [&](OutputItem& item) { item.value.integer = value; });
+  return capture_value_item(ItemKind::logical4, [&](OutputItem& item) { item.value.integer = value; });
 }
 int32_t put_real(float value) {
-  return capture_item(ItemKind::real4, [&](OutputItem& item) { item.value.real4 = value; });
+  return capture_value_item(ItemKind::real4, [&](OutputItem& item) { item.value.real4 = value; });
 }
 int32_t put_double(double value) {
-  return capture_item(ItemKind::real8, [&](OutputItem& item) { item.value.real8 = value; });
+  return capture_value_item(ItemKind::real8, [&](OutputItem& item) { item.value.real8 = value; });
 }
 int32_t put_complex(float real_part, float imaginary_part) {
-  return capture_item(ItemKind::complex8, [&](OutputItem& item) {
+  return capture_value_item(ItemKind::complex8, [&](OutputItem& item) {
     item.value.complex8[0] = real_part;
     item.value.complex8[1] = imaginary_part;
   });
 }
 int32_t put_double_complex(double real_part, double imaginary_part) {
   IoStatement* s = current_statement();
-  return capture_item(ItemKind::complex16, [&](OutputItem& item) {
+  return capture_pooled_item(ItemKind::complex16, [&](OutputItem& item) {
     item.value.integer = static_cast<int32_t>(s->wide_pool.size());
     s->wide_pool.push_back(real_part);
     s->wide_pool.push_back(imaginary_part);
@@ -249,7 +273,7 @@ int32_t put_text(const char* text, int32_t length) {
   if (length < 0 || text == nullptr) length = 0;
   IoStatement* s = current_statement();
   const int32_t offset = s != nullptr ? static_cast<int32_t>(s->text_pool.size()) : 0;
-  return capture_item(ItemKind::character, [&](OutputItem& item) {
+  return capture_pooled_item(ItemKind::character, [&](OutputItem& item) {
     s->text_pool.append(text, static_cast<size_t>(length));
     item.value.integer = offset;
     item.text_length = length;

@@ -1,0 +1,132 @@
+// Records of a one-descriptor format such as (F7.5), one field to a record: records that
+// cross the end of the block, items of other kinds among the reals, and lines that earlier
+// statements left open or owed blanks on.
+
+#include <gtest/gtest.h>
+
+#include "temporary_directory.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "file_statements.h"
+#include "recio/platform/system_calls.h"
+#include "recio/recio.h"
+
+namespace recio {
+namespace {
+
+using testing::contents_of;
+using testing::open_with;
+
+// The sizes of the writes to the files a test connects (descriptors above 2), in order.
+std::vector<size_t>& file_writes() {
+  static std::vector<size_t> sizes;
+  return sizes;
+}
+
+class FormatRecords : public testing::InTemporaryDirectory {
+ protected:
+  void SetUp() override {
+    testing::InTemporaryDirectory::SetUp();
+    file_writes().clear();
+    platform::system_calls().write = [](int descriptor, const void* bytes, size_t size) -> ssize_t {
+      if (descriptor > 2) file_writes().push_back(size);
+      return ::write(descriptor, bytes, size);
+    };
+  }
+  void TearDown() override {
+    close_all_units();
+    platform::restore_system_calls();
+    testing::InTemporaryDirectory::TearDown();
+  }
+};
+
+void write_reals(int32_t unit, const char* format, const std::vector<float>& values, const char* advance = nullptr) {
+  const int32_t advance_length = advance == nullptr ? 0 : static_cast<int32_t>(std::char_traits<char>::length(advance));
+  ASSERT_EQ(begin_write(unit, format, -1, advance, advance_length, write_error_return), 0);
+  for (const float value : values) ASSERT_EQ(put_real(value), 0);
+  ASSERT_EQ(end_statement(), 0);
+}
+
+// 1 + i/8 under F7.5: exact, so its seven characters are its digits.
+std::string f7_5_of_eighths(int i) {
+  char field[16];
+  std::snprintf(field, sizeof field, "%d.%05d", 1 + i / 8, i % 8 * 12500);
+  return field;
+}
+
+// Records of 9 bytes in a block of 512: the 57th record crosses the block end. The block is
+// written when it is full, 512 bytes, and what is left when the unit closes.
+TEST_F(FormatRecords, records_that_cross_the_block_end_fill_each_block_before_it_is_written) {
+  const int32_t block = 512;
+  ASSERT_EQ(open_with(20, {.file = "block.txt", .blocksize = &block}), 0);
+  std::string expected;
+  for (int statement = 0; statement < 2; ++statement) {
+    std::vector<float> values;
+    for (int i = statement * 30; i < statement * 30 + 30; ++i) {
+      values.push_back(1.0f + static_cast<float>(i) / 8.0f);
+      expected += f7_5_of_eighths(i) + "\r\n";
+    }
+    write_reals(20, "(F7.5)", values);
+  }
+  ASSERT_EQ(close_unit(20, {}, unit_error_return), 0);
+  EXPECT_EQ(contents_of("block.txt"), expected);
+  EXPECT_EQ(file_writes(), (std::vector<size_t>{512, 540 - 512}));
+}
+
+// A real that needs no leading zero leaves a blank at the front of its field; a field too
+// narrow is asterisks; an 8-byte real and a complex item (a record per part) among the
+// 4-byte reals are records of the same format.
+TEST_F(FormatRecords, items_of_other_kinds_among_the_reals_keep_one_field_to_a_record) {
+  ASSERT_EQ(open_unit(20, "kinds.txt", 9), 0);
+  ASSERT_EQ(begin_write(20, "(F7.5)", -1, nullptr, 0, write_error_return), 0);
+  ASSERT_EQ(put_real(1.5f), 0);
+  ASSERT_EQ(put_real(0.5f), 0);
+  ASSERT_EQ(put_double(3.5), 0);
+  ASSERT_EQ(put_real(-0.5f), 0);
+  ASSERT_EQ(put_complex(0.75f, -1.0f), 0);
+  ASSERT_EQ(put_real(12.0f), 0);
+  ASSERT_EQ(put_real(4.75f), 0);
+  ASSERT_EQ(end_statement(), 0);
+  ASSERT_EQ(close_unit(20, {}, unit_error_return), 0);
+  EXPECT_EQ(contents_of("kinds.txt"),
+            "1.50000\r\n"
+            " .50000\r\n"
+            "3.50000\r\n"
+            "-.50000\r\n"
+            " .75000\r\n"
+            "*******\r\n"
+            "*******\r\n"
+            "4.75000\r\n");
+}
+
+// A line left open by a non-advancing statement is continued by the first record; blanks
+// owed at the keep-open mark (the 3X before it) stand before the first field.
+TEST_F(FormatRecords, the_first_record_continues_a_line_left_open_with_its_owed_blanks) {
+  ASSERT_EQ(open_unit(20, "open.txt", 8), 0);
+  ASSERT_EQ(begin_write(20, "(I2)", -1, "NO", 2, write_error_return), 0);
+  ASSERT_EQ(put_integer(12), 0);
+  ASSERT_EQ(end_statement(), 0);
+  write_reals(20, "(F7.5)", {1.5f, 2.25f, 3.0f});
+  ASSERT_EQ(begin_write(20, "(I2,3X,$)", -1, nullptr, 0, write_error_return), 0);
+  ASSERT_EQ(put_integer(34), 0);
+  ASSERT_EQ(end_statement(), 0);
+  write_reals(20, "(F7.5)", {1.5f, 2.25f});
+  // The last record of a non-advancing statement stays open; closing the unit ends it.
+  write_reals(20, "(F7.5)", {6.5f, 7.25f}, "NO");
+  ASSERT_EQ(close_unit(20, {}, unit_error_return), 0);
+  EXPECT_EQ(contents_of("open.txt"),
+            "121.50000\r\n"
+            "2.25000\r\n"
+            "3.00000\r\n"
+            "34   1.50000\r\n"
+            "2.25000\r\n"
+            "6.50000\r\n"
+            "7.25000\r\n");
+}
+
+}  // namespace
+}  // namespace recio
