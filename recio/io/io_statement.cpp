@@ -64,6 +64,15 @@ void IoStatement::skip_rest_of_record() {
 }
 
 void IoStatement::emit_chars(const char* text, int n) {
+  // Nothing owed and no control character to take: the characters go in as they stand.
+  if (pending_blanks <= 0 && !control_character_due && record.write_in_room(text, n)) {
+    pending_blanks = 0;
+    return;
+  }
+  emit_owed_and_chars(text, n);
+}
+
+void IoStatement::emit_owed_and_chars(const char* text, int n) {
   if (control_character_due && (pending_blanks > 0 || n > 0)) {
     control_character_due = false;
     const std::string_view before =

@@ -96,6 +96,9 @@ struct IoStatement final : RecordSink, CharacterSource {
   [[noreturn]] void fail(int32_t number) override;
 
  private:
+  // emit_chars in general: the owed blanks, the control character, a record that grows.
+  // Out of line, so that a field that only needs copying pays for none of it.
+  [[gnu::noinline]] void emit_owed_and_chars(const char* text, int n);
   void refill() override;
   void begin_reading();
   void give_back_position();

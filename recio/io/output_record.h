@@ -33,6 +33,16 @@ class OutputRecord {
     length_ = std::max(length_, position_);
     return true;
   }
+  // write(0, text, n) where the characters fit in the room the record has, as nearly every
+  // field does: no blanks, no growth. False, with nothing written, when they do not fit.
+  bool write_in_room(const char* text, int n) {
+    const int64_t end = int64_t{position_} + n;
+    if (n < 0 || end > static_cast<int64_t>(chars_.size())) return false;
+    copy_bytes(chars_.data() + position_, text, n);
+    position_ = static_cast<int>(end);
+    length_ = std::max(length_, position_);
+    return true;
+  }
   void clear() { position_ = length_ = 0; }
   int position() const { return position_; }
   int length() const { return length_; }
@@ -40,7 +50,7 @@ class OutputRecord {
   const char* data() const { return chars_.data(); }
 
  private:
-  // Makes room for size characters at least.
+  // Makes room for size characters at least, and never for more than max_record_length.
   void grow(size_t size);
   std::vector<char> chars_ = std::vector<char>(256);
   int position_ = 0;

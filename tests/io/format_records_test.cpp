@@ -53,7 +53,7 @@ void write_reals(int32_t unit, const char* format, const std::vector<float>& val
 
 // 1 + i/8 under F7.5: exact, so its seven characters are its digits.
 std::string f7_5_of_eighths(int i) {
-  char field[16];
+  char field[32];
   std::snprintf(field, sizeof field, "%d.%05d", 1 + i / 8, i % 8 * 12500);
   return field;
 }
