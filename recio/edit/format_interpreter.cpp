@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <span>
 
 #include "recio/edit/field_editors.h"
 #include "recio/edit/repeat_values.h"
@@ -330,18 +331,26 @@ size_t write_straight_records(const RealEditing& editing, const OutputItems& ite
   if (window.next == nullptr) return 0;
   FieldText text;
   size_t i = 0;
-  for (const size_t last = items.size() - 1; i < last && items[i].kind == ItemKind::real4; ++i) {
-    edit_real(items[i].value.real4, editing, text);
-    const PlacedField placed = place_field(text, editing.w);
-    if (window.put(placed.blanks, placed.chars, placed.length)) continue;
-    // A record that does not fit where the window ends goes the general way, which writes
-    // out the full block.
-    record.end_straight_records(window);
-    emit_field(record, placed.blanks, placed.chars, placed.length);
-    record.pending_blanks = 0;
-    record.end_record();
-    window = record.straight_records();
-    if (window.next == nullptr) return i + 1;
+  for (const size_t last = items.size() - 1; i < last;) {
+    const std::span<const OutputItem> run = items.run_from(i);
+    for (const OutputItem& item : run.first(std::min(run.size(), last - i))) {
+      if (item.kind != ItemKind::real4) {
+        record.end_straight_records(window);
+        return i;
+      }
+      ++i;
+      edit_real(item.value.real4, editing, text);
+      const PlacedField placed = place_field(text, editing.w);
+      if (window.put(placed.blanks, placed.chars, placed.length)) continue;
+      // A record that does not fit where the window ends goes the general way, which
+      // writes out the full block.
+      record.end_straight_records(window);
+      emit_field(record, placed.blanks, placed.chars, placed.length);
+      record.pending_blanks = 0;
+      record.end_record();
+      window = record.straight_records();
+      if (window.next == nullptr) return i;
+    }
   }
   record.end_straight_records(window);
   return i;

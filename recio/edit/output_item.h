@@ -1,9 +1,11 @@
 #pragma once
 // One captured item of an output statement: its kind and its value, taken at the put call.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace recio {
@@ -55,6 +57,13 @@ class OutputItems {
   bool empty() const { return size_ == 0; }
   const OutputItem& operator[](size_t i) const { return chunks_[i / chunk_items][i % chunk_items]; }
   OutputItem& operator[](size_t i) { return chunks_[i / chunk_items][i % chunk_items]; }
+
+  // The items from i on that lie in the chunk of item i, up to the end of the sequence: a run
+  // to walk with a pointer.
+  std::span<const OutputItem> run_from(size_t i) const {
+    const size_t in_chunk = std::min(chunk_items - i % chunk_items, size_ - i);
+    return {&chunks_[i / chunk_items][i % chunk_items], in_chunk};
+  }
 
   // A default item at the end.
   OutputItem& append() {

@@ -20,14 +20,22 @@ struct StraightRecords {
   // fits; false, with nothing written, when it does not.
   bool put(int blanks, const char* chars, int n) {
     if (int64_t{blanks} + n + 2 > end - next) return false;
-    if (blanks > 0) std::memset(next, ' ', static_cast<size_t>(blanks));
-    copy_bytes(next + blanks, chars, n);
-    next += blanks + n;
+    if (blanks > 16) {
+      std::memset(next, ' ', static_cast<size_t>(blanks));
+    } else if (blanks > 0) {
+      copy_bytes(next, sixteen_blanks, blanks);
+    }
+    next += blanks;
+    copy_bytes(next, chars, n);
+    next += n;
     next[0] = '\r';
     next[1] = '\n';
     next += 2;
     return true;
   }
+
+ private:
+  static constexpr char sixteen_blanks[] = "                ";
 };
 
 class RecordSink {

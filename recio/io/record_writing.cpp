@@ -100,6 +100,15 @@ void append_to_block(Unit& unit, const char* bytes, int n, ErrorLabel label) {
   }
 }
 
+// write_file_record in general: a record kept open, or one that fills the block and goes on
+// in the next. Out of line, so that the common record pays for none of it.
+[[gnu::noinline]] void write_file_record_in_parts(Unit& unit, const char* chars, int n, bool keep_open,
+                                                  ErrorLabel label) {
+  append_to_block(unit, chars, n, label);
+  if (!keep_open) append_to_block(unit, "\r\n", 2, label);
+  unit.record_started = keep_open;
+}
+
 }  // namespace
 
 void write_file_record(Unit& unit, const char* chars, int n, bool keep_open, ErrorLabel label) {
@@ -113,9 +122,7 @@ void write_file_record(Unit& unit, const char* chars, int n, bool keep_open, Err
     unit.record_started = false;
     return;
   }
-  append_to_block(unit, chars, n, label);
-  if (!keep_open) append_to_block(unit, "\r\n", 2, label);
-  unit.record_started = keep_open;
+  write_file_record_in_parts(unit, chars, n, keep_open, label);
 }
 
 namespace {
