@@ -23,7 +23,7 @@ class CountingSink final : public recio::RecordSink {
  public:
   long records = 0;
 
-  void emit_chars(const char* text, int n) override {
+  void write_chars(const char* text, int n) override {
     const int blanks = pending_blanks;
     pending_blanks = 0;
     if (length_ + blanks + n > record_capacity) return;

@@ -29,7 +29,7 @@ class InputRecord final : public RecordSink {
   void start(CharacterSource& source, bool pad, bool whole_lines = false);
 
   // RecordSink: the positioning of the format interpreter, and the slash and reversion.
-  void emit_chars(const char*, int) override {}  // input formats never write
+  void write_chars(const char*, int) override {}  // input formats never write
   void end_record() override;
   int record_position() const override { return position_; }
   int record_length() const override { return static_cast<int>(chars_.size()); }

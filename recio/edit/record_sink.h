@@ -44,7 +44,19 @@ class RecordSink {
   int pending_blanks = 0;
 
   // Writes the owed blanks, then n characters at the write position, and clears the debt.
-  virtual void emit_chars(const char* text, int n) = 0;
+  // Characters that fit in the room the sink has opened, with nothing owed, are copied there
+  // at once, as nearly every field is; everything else is write_chars'.
+  void emit_chars(const char* text, int n) {
+    if (pending_blanks <= 0 && n > 0 && n <= room_end - room_next) {
+      copy_bytes(room_next, text, n);
+      room_next += n;
+      pending_blanks = 0;
+      return;
+    }
+    write_chars(text, n);
+  }
+  // emit_chars in general.
+  virtual void write_chars(const char* text, int n) = 0;
   // Ends the current record; the next emit_chars begins a new one.
   virtual void end_record() = 0;
   // emit_chars(text, n) and then end_record(); a sink may take a record that is only these
@@ -73,6 +85,13 @@ class RecordSink {
 
  protected:
   ~RecordSink() = default;
+
+  // The room of the current record: from the write position, where it is also the record's
+  // end and no control character is to be taken, to the end of the record's buffer. The
+  // characters emit_chars copies there are the record's as soon as the sink takes the room
+  // back; a sink that opens none (both null) has every write go to write_chars.
+  char* room_next = nullptr;
+  char* room_end = nullptr;
 };
 
 }  // namespace recio

@@ -63,16 +63,29 @@ void IoStatement::skip_rest_of_record() {
   begin_reading();
 }
 
-void IoStatement::emit_chars(const char* text, int n) {
-  // Nothing owed and no control character to take: the characters go in as they stand.
-  if (pending_blanks <= 0 && !control_character_due && record.write_in_room(text, n)) {
-    pending_blanks = 0;
+void IoStatement::open_room() {
+  if (control_character_due || record.position() != record.length()) {
+    room_next = room_end = nullptr;
     return;
   }
-  emit_owed_and_chars(text, n);
+  room_next = record.end_of_chars();
+  room_end = record.end_of_buffer();
 }
 
-void IoStatement::emit_owed_and_chars(const char* text, int n) {
+void IoStatement::take_room() {
+  if (room_next == nullptr) return;
+  record.extend_to(room_next);
+  room_next = room_end = nullptr;
+}
+
+void IoStatement::set_record_position(int position) {
+  take_room();
+  record.set_position(position);
+  open_room();
+}
+
+void IoStatement::write_chars(const char* text, int n) {
+  take_room();
   if (control_character_due && (pending_blanks > 0 || n > 0)) {
     control_character_due = false;
     const std::string_view before =
@@ -81,6 +94,7 @@ void IoStatement::emit_owed_and_chars(const char* text, int n) {
   }
   if (!record.write(pending_blanks, text, n)) fail(6423);
   pending_blanks = 0;
+  open_room();
 }
 
 // Input formats end their records through the statement's InputRecord, never here.
@@ -89,7 +103,7 @@ void IoStatement::end_record() { write_record(false); }
 void IoStatement::emit_record(const char* text, int n) {
   // A unit's record that is only these characters, with nothing owed before them and no
   // control character to take from them, goes to the unit without the record buffer.
-  if (internal.active || control_character_due || pending_blanks > 0 || record.length() > 0) {
+  if (internal.active || control_character_due || pending_blanks > 0 || record_length() > 0) {
     emit_chars(text, n);
     end_record();
     return;
@@ -107,7 +121,7 @@ void IoStatement::emit_record(const char* text, int n) {
 // write_file_record appends, and the block is written out when it fills, by the next record
 // that does not fit, as before.
 StraightRecords IoStatement::straight_records() {
-  if (internal.active || control_character_due || pending_blanks > 0 || record.length() > 0) return {};
+  if (internal.active || control_character_due || pending_blanks > 0 || record_length() > 0) return {};
   Unit& u = *unit;
   if (!u.is_sequential_file() || !u.write_mode) return {};
   char* block = u.buffer.get();
@@ -124,6 +138,7 @@ void IoStatement::end_straight_records(const StraightRecords& written) {
 }
 
 void IoStatement::write_record(bool keep_line_open) {
+  take_room();
   Unit& u = *unit;
   // Only a console line or a sequential file's record can stay open; a record of any other
   // kind of unit ends as always.
@@ -137,6 +152,7 @@ void IoStatement::write_record(bool keep_line_open) {
     write_file_record(u, record.data(), record.length(), keep_line_open, label);
   }
   record.clear();
+  open_room();
 }
 
 }  // namespace recio

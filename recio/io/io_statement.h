@@ -62,17 +62,28 @@ struct IoStatement final : RecordSink, CharacterSource {
   // written is taken as the control character.
   bool control_character_due = false;
 
-  // RecordSink.
-  void emit_chars(const char* text, int n) override;
+  // RecordSink. While the room of the current record is open, its position and its end are
+  // both where the room begins.
+  void write_chars(const char* text, int n) override;
   void end_record() override;
   void emit_record(const char* text, int n) override;
   StraightRecords straight_records() override;
   void end_straight_records(const StraightRecords& written) override;
-  int record_position() const override { return record.position(); }
-  int record_length() const override { return record.length(); }
-  void set_record_position(int position) override { record.set_position(position); }
+  int record_position() const override { return room_next != nullptr ? room_offset() : record.position(); }
+  int record_length() const override { return room_next != nullptr ? room_offset() : record.length(); }
+  void set_record_position(int position) override;
   void keep_record_open() override { keep_open = true; }
   bool is_input() const override { return direction == Direction::input; }
+
+  // Opens the room of the current record where it may be open: the position at the
+  // record's end and no control character to take. Every write that the room cannot take
+  // and every other record operation takes it back first and opens it again after.
+  void open_room();
+  // An empty record, no room open: a statement's record as it begins.
+  void clear_record() {
+    record.clear();
+    room_next = room_end = nullptr;
+  }
 
   // CharacterSource, over the unit's record buffer. From the first value read until
   // anything else works on the unit, the characters at hand are the unit's buffer from its
@@ -96,9 +107,9 @@ struct IoStatement final : RecordSink, CharacterSource {
   [[noreturn]] void fail(int32_t number) override;
 
  private:
-  // emit_chars in general: the owed blanks, the control character, a record that grows.
-  // Out of line, so that a field that only needs copying pays for none of it.
-  [[gnu::noinline]] void emit_owed_and_chars(const char* text, int n);
+  // The characters copied into the room become the record's; the room is closed.
+  void take_room();
+  int room_offset() const { return static_cast<int>(room_next - record.data()); }
   void refill() override;
   void begin_reading();
   void give_back_position();

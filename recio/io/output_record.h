@@ -33,16 +33,12 @@ class OutputRecord {
     length_ = std::max(length_, position_);
     return true;
   }
-  // write(0, text, n) where the characters fit in the room the record has, as nearly every
-  // field does: no blanks, no growth. False, with nothing written, when they do not fit.
-  bool write_in_room(const char* text, int n) {
-    const int64_t end = int64_t{position_} + n;
-    if (n < 0 || end > static_cast<int64_t>(chars_.size())) return false;
-    copy_bytes(chars_.data() + position_, text, n);
-    position_ = static_cast<int>(end);
-    length_ = std::max(length_, position_);
-    return true;
-  }
+  // The free room after the record's end, up to the end of its buffer (which never holds
+  // more than max_record_length characters), and the taking of what was copied there: the
+  // record then ends, and its position stands, just past those characters.
+  char* end_of_chars() { return chars_.data() + length_; }
+  char* end_of_buffer() { return chars_.data() + chars_.size(); }
+  void extend_to(const char* end) { position_ = length_ = static_cast<int>(end - chars_.data()); }
   void clear() { position_ = length_ = 0; }
   int position() const { return position_; }
   int length() const { return length_; }

@@ -66,10 +66,11 @@ void finish_output(IoStatement& s) {
   // A list-directed layout sets its own opening blank over what was owed. Blanks owed on a
   // unit's line are not an internal file's.
   s.pending_blanks = s.internal.active ? 0 : take_carried_blanks();
+  s.open_room();
   if (s.formatted) {
     if (int32_t error = run_formatted_write(*s.format, s.items, s); error != 0) {
       // What the statement placed before the error reaches its unit.
-      if (s.record.length() > 0) s.end_record();
+      if (s.record_length() > 0) s.end_record();
       s.fail(error);
     }
   } else {

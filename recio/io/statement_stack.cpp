@@ -45,7 +45,7 @@ IoStatement& push_statement() {
   s.wide_pool.clear();
   s.started = false;
   s.internal.active = false;
-  s.record.clear();
+  s.clear_record();
   s.keep_open = false;
   s.control_character_due = false;
   s.pending_blanks = 0;

@@ -21,7 +21,7 @@ class MemoryRecords final : public RecordSink {
   bool kept_open = false;
   bool input = false;
 
-  void emit_chars(const char* text, int n) override {
+  void write_chars(const char* text, int n) override {
     std::string chars(static_cast<size_t>(pending_blanks), ' ');
     chars.append(text, static_cast<size_t>(n));
     pending_blanks = 0;

@@ -14,7 +14,7 @@ namespace {
 // Records kept as strings, exactly as the layout built them (opening blank included).
 class CapturedRecords final : public RecordSink {
  public:
-  void emit_chars(const char* text, int n) override {
+  void write_chars(const char* text, int n) override {
     current_.append(static_cast<size_t>(pending_blanks), ' ');
     current_.append(text, static_cast<size_t>(n));
     pending_blanks = 0;

@@ -1,6 +1,7 @@
 // Records of a one-descriptor format such as (F7.5), one field to a record: records that
 // cross the end of the block, items of other kinds among the reals, and lines that earlier
-// statements left open or owed blanks on.
+// statements left open or owed blanks on. And one record of many fields that reaches the
+// longest record a unit takes.
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,25 @@ TEST_F(FormatRecords, the_first_record_continues_a_line_left_open_with_its_owed_
             "2.25000\r\n"
             "6.50000\r\n"
             "7.25000\r\n");
+}
+
+// 2^24 characters at most: after 10,000,000 blanks, 33,886 fields of 200 characters fit
+// (16,777,200 in all); with one more the record would pass the limit, and the statement is
+// refused with its record.
+TEST_F(FormatRecords, a_record_of_many_fields_stops_at_the_longest_record) {
+  ASSERT_EQ(open_unit(20, "long.txt", 8), 0);
+  const std::string field(200, 'x');
+  for (const int fields : {33886, 33887}) {
+    ASSERT_EQ(begin_write(20, "(10000000X,40000A)", -1, nullptr, 0, write_error_return), 0);
+    for (int i = 0; i < fields; ++i) ASSERT_EQ(put_text(field.data(), 200), 0);
+    EXPECT_EQ(end_statement(), fields == 33886 ? 0 : 6423);
+  }
+  ASSERT_EQ(close_unit(20, {}, unit_error_return), 0);
+  const std::string written = contents_of("long.txt");
+  ASSERT_EQ(written.size(), 16777200u + 2);
+  EXPECT_EQ(written.find_first_not_of(' '), 10000000u);
+  EXPECT_EQ(written.find_first_not_of('x', 10000000), 16777200u);
+  EXPECT_EQ(written.substr(16777200), "\r\n");
 }
 
 }  // namespace
