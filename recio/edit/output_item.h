@@ -73,12 +73,13 @@ class OutputItems {
     return item;
   }
   void append(const OutputItem& item) { append() = item; }
-  // Appends the item when the chunk being filled has room for it, as it has for all but one
-  // item in 4,096; false, with nothing appended, when a chunk is to be added first.
-  bool append_in_chunk(const OutputItem& item) {
-    if (size_ == capacity_) return false;
-    filling_[size_++ % chunk_items] = item;
-    return true;
+  // A default item at the end when the chunk being filled has room for it, as it has for all
+  // but one item in 4,096; nullptr, with nothing appended, when a chunk is to be added first.
+  OutputItem* append_in_chunk() {
+    if (size_ == capacity_) return nullptr;
+    OutputItem* item = &filling_[size_++ % chunk_items];
+    *item = OutputItem{};
+    return item;
   }
 
   // Empties the sequence; the first chunk stays for the next statement, the others go.

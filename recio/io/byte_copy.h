@@ -1,6 +1,6 @@
 #pragma once
 // Copies of the few bytes a field or a short record holds, without a call into the C
-// library for each; longer runs go to memcpy.
+// library for each; runs longer than 128 bytes go to memcpy.
 
 #include <cstdint>
 #include <cstring>
@@ -21,7 +21,11 @@ inline void copy_bytes(char* to, const char* from, int n) {
     std::memcpy(&tail, from + n - 4, 4);
     std::memcpy(to, &head, 4);
     std::memcpy(to + n - 4, &tail, 4);
-  } else if (n > 16) {
+  } else if (n > 16 && n <= 128) {
+    // 16 bytes at a time, the last 16 overlapping the ones before them: a short record.
+    for (int i = 0; i < n - 16; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n > 128) {
     std::memcpy(to, from, static_cast<size_t>(n));
   } else {
     for (int i = 0; i < n; ++i) to[i] = from[i];

@@ -189,20 +189,20 @@ int32_t begin_statement(Direction direction, int32_t designator, const char* for
 
 // An item whose value is all in the item: captured at once in a statement begun for output
 // with room in its chunk, the common call; every other call takes the step with its checks.
-int32_t capture_value_item(const OutputItem& item) {
-  IoStatement* s = current_statement();
-  if (s != nullptr && s->failed_code == 0 && s->direction == Direction::output && s->items.append_in_chunk(item)) {
-    return 0;
-  }
-  return capture_in_step(item);
-}
-
 template <typename Fill>
 int32_t capture_value_item(ItemKind kind, Fill fill) {
+  IoStatement* s = current_statement();
+  if (s != nullptr && s->failed_code == 0 && s->direction == Direction::output) {
+    if (OutputItem* item = s->items.append_in_chunk()) {
+      item->kind = kind;
+      fill(*item);
+      return 0;
+    }
+  }
   OutputItem item;
   item.kind = kind;
   fill(item);
-  return capture_value_item(item);
+  return capture_in_step(item);
 }
 
 // An item with a part in the statement's pools, which only a running step may fill.
