@@ -1,5 +1,6 @@
 #include "recio/io/io_statement.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "recio/io/carriage_control.h"
@@ -63,19 +64,46 @@ void IoStatement::skip_rest_of_record() {
   begin_reading();
 }
 
+bool IoStatement::open_room_in_block() {
+  Unit& u = *unit;
+  const int64_t room = std::min<int64_t>(u.buffer_size - u.buffer_position - 2, max_record_length);
+  if (room <= 0) return false;
+  record_in_block_ = room_next = u.buffer.get() + u.buffer_position;
+  room_end = room_next + room;
+  return true;
+}
+
 void IoStatement::open_room() {
-  if (control_character_due || record.position() != record.length()) {
-    room_next = room_end = nullptr;
-    return;
-  }
+  room_next = room_end = record_in_block_ = nullptr;
+  if (control_character_due || record.position() != record.length()) return;
+  // An empty record of a sequential file is built in the block, where write_file_record
+  // would copy it: up to the room that leaves for its line end, and never beyond the longest
+  // record. A record that outgrows that room continues in the record buffer.
+  if (record.length() == 0 && records_in_block_ && open_room_in_block()) return;
   room_next = record.end_of_chars();
   room_end = record.end_of_buffer();
 }
 
 void IoStatement::take_room() {
   if (room_next == nullptr) return;
-  record.extend_to(room_next);
-  room_next = room_end = nullptr;
+  if (record_in_block_ != nullptr) {
+    // What the record holds so far moves to the record buffer; the block is as it was.
+    const int n = static_cast<int>(room_next - record_in_block_);
+    if (n > 0 && !record.write(0, record_in_block_, n)) fail(6423);
+  } else {
+    record.extend_to(room_next);
+  }
+  room_next = room_end = record_in_block_ = nullptr;
+}
+
+void IoStatement::end_record_in_block() {
+  Unit& u = *unit;
+  room_next[0] = '\r';
+  room_next[1] = '\n';
+  u.buffer_position = static_cast<int>(room_next + 2 - u.buffer.get());
+  u.record_started = false;
+  // The next record is empty, with no control character to take.
+  if (!open_room_in_block()) open_room();
 }
 
 void IoStatement::set_record_position(int position) {
@@ -98,7 +126,12 @@ void IoStatement::write_chars(const char* text, int n) {
 }
 
 // Input formats end their records through the statement's InputRecord, never here.
-void IoStatement::end_record() { write_record(false); }
+void IoStatement::end_record() {
+  // A record built in the block is what write_file_record makes of it, with room for its
+  // line end.
+  if (record_in_block_ != nullptr) return end_record_in_block();
+  write_record(false);
+}
 
 void IoStatement::emit_record(const char* text, int n) {
   // A unit's record that is only these characters, with nothing owed before them and no
@@ -108,12 +141,14 @@ void IoStatement::emit_record(const char* text, int n) {
     end_record();
     return;
   }
+  take_room();
   Unit& u = *unit;
   if (u.is_console()) {
     write_console_record(u, text, n, false, label);
   } else {
     write_file_record(u, text, n, false, label);
   }
+  open_room();
 }
 
 // A sequential file's block, from its fill to its end, when nothing is owed, no control
@@ -124,6 +159,8 @@ StraightRecords IoStatement::straight_records() {
   if (internal.active || control_character_due || pending_blanks > 0 || record_length() > 0) return {};
   Unit& u = *unit;
   if (!u.is_sequential_file() || !u.write_mode) return {};
+  // The record is empty: closing its room takes nothing.
+  room_next = room_end = record_in_block_ = nullptr;
   char* block = u.buffer.get();
   return {block + u.buffer_position, block + u.buffer_size};
 }
@@ -135,9 +172,12 @@ void IoStatement::end_straight_records(const StraightRecords& written) {
   // A record written ends any line left open before it.
   if (position != u.buffer_position) u.record_started = false;
   u.buffer_position = position;
+  // The next record is empty, with no control character to take.
+  if (!records_in_block_ || !open_room_in_block()) open_room();
 }
 
 void IoStatement::write_record(bool keep_line_open) {
+  if (record_in_block_ != nullptr && !keep_line_open) return end_record_in_block();
   take_room();
   Unit& u = *unit;
   // Only a console line or a sequential file's record can stay open; a record of any other

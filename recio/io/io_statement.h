@@ -63,7 +63,9 @@ struct IoStatement final : RecordSink, CharacterSource {
   bool control_character_due = false;
 
   // RecordSink. While the room of the current record is open, its position and its end are
-  // both where the room begins.
+  // both where the room begins. On a sequential file the room of a record that is begun
+  // empty is the unit's block after its fill: the record is built where it is to go, and
+  // becomes the block's when it ends.
   void write_chars(const char* text, int n) override;
   void end_record() override;
   void emit_record(const char* text, int n) override;
@@ -75,6 +77,11 @@ struct IoStatement final : RecordSink, CharacterSource {
   void keep_record_open() override { keep_open = true; }
   bool is_input() const override { return direction == Direction::input; }
 
+  // The unit's records are about to be written: the room of the first one is opened.
+  void begin_records() {
+    records_in_block_ = !internal.active && unit->is_sequential_file() && unit->write_mode;
+    open_room();
+  }
   // Opens the room of the current record where it may be open: the position at the
   // record's end and no control character to take. Every write that the room cannot take
   // and every other record operation takes it back first and opens it again after.
@@ -83,6 +90,8 @@ struct IoStatement final : RecordSink, CharacterSource {
   void clear_record() {
     record.clear();
     room_next = room_end = nullptr;
+    record_in_block_ = nullptr;
+    records_in_block_ = false;
   }
 
   // CharacterSource, over the unit's record buffer. From the first value read until
@@ -109,7 +118,17 @@ struct IoStatement final : RecordSink, CharacterSource {
  private:
   // The characters copied into the room become the record's; the room is closed.
   void take_room();
-  int room_offset() const { return static_cast<int>(room_next - record.data()); }
+  // Ends the record built in the block: its line end, and the block's fill moves past it.
+  void end_record_in_block();
+  // Opens the room of an empty record in the unit's block; false when the block has none.
+  bool open_room_in_block();
+  int room_offset() const {
+    return static_cast<int>(room_next - (record_in_block_ != nullptr ? record_in_block_ : record.data()));
+  }
+  // The first character of the record being built in the unit's block, or null.
+  char* record_in_block_ = nullptr;
+  // The statement writes a sequential file: an empty record is built in its block.
+  bool records_in_block_ = false;
   void refill() override;
   void begin_reading();
   void give_back_position();

@@ -66,7 +66,7 @@ void finish_output(IoStatement& s) {
   // A list-directed layout sets its own opening blank over what was owed. Blanks owed on a
   // unit's line are not an internal file's.
   s.pending_blanks = s.internal.active ? 0 : take_carried_blanks();
-  s.open_room();
+  s.begin_records();
   if (s.formatted) {
     if (int32_t error = run_formatted_write(*s.format, s.items, s); error != 0) {
       // What the statement placed before the error reaches its unit.

@@ -1,7 +1,8 @@
-// Records of a one-descriptor format such as (F7.5), one field to a record: records that
-// cross the end of the block, items of other kinds among the reals, and lines that earlier
-// statements left open or owed blanks on. And one record of many fields that reaches the
-// longest record a unit takes.
+// Records of a sequential file on their way into its block: records that cross the end of
+// the block (list-directed, and one field to a record under (F7.5)), items of other kinds
+// among the reals, lines that earlier statements left open or owed blanks on, tabbing back
+// over what a record holds, a statement that fails within a record, and one record of many
+// fields that reaches the longest record a unit takes.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ std::vector<size_t>& file_writes() {
   return sizes;
 }
 
-class FormatRecords : public testing::InTemporaryDirectory {
+class BlockRecords : public testing::InTemporaryDirectory {
  protected:
   void SetUp() override {
     testing::InTemporaryDirectory::SetUp();
@@ -61,7 +62,7 @@ std::string f7_5_of_eighths(int i) {
 
 // Records of 9 bytes in a block of 512: the 57th record crosses the block end. The block is
 // written when it is full, 512 bytes, and what is left when the unit closes.
-TEST_F(FormatRecords, records_that_cross_the_block_end_fill_each_block_before_it_is_written) {
+TEST_F(BlockRecords, records_that_cross_the_block_end_fill_each_block_before_it_is_written) {
   const int32_t block = 512;
   ASSERT_EQ(open_with(20, {.file = "block.txt", .blocksize = &block}), 0);
   std::string expected;
@@ -78,10 +79,67 @@ TEST_F(FormatRecords, records_that_cross_the_block_end_fill_each_block_before_it
   EXPECT_EQ(file_writes(), (std::vector<size_t>{512, 540 - 512}));
 }
 
+// List-directed integers: 12 columns each, six to a record of 74 bytes with its CR LF. The
+// seventh record crosses the first block end, the fourteenth the second.
+TEST_F(BlockRecords, list_directed_records_that_cross_the_block_end_fill_each_block_before_it_is_written) {
+  const int32_t block = 512;
+  ASSERT_EQ(open_with(20, {.file = "list.txt", .blocksize = &block}), 0);
+  ASSERT_EQ(begin_write(20, nullptr, 0, nullptr, 0, write_error_return), 0);
+  std::string expected;
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(put_integer(i * 1001 - 50000), 0);
+    char field[32];
+    std::snprintf(field, sizeof field, "%12d", i * 1001 - 50000);
+    expected += field;
+    if (i % 6 == 5 || i == 99) expected += "\r\n";
+  }
+  ASSERT_EQ(end_statement(), 0);
+  ASSERT_EQ(close_unit(20, {}, unit_error_return), 0);
+  EXPECT_EQ(contents_of("list.txt"), expected);
+  EXPECT_EQ(file_writes(), (std::vector<size_t>{512, 512, 16 * 74 + 4 * 12 + 2 - 1024}));
+}
+
+// T and TL move back into what the record holds, and on beyond its end.
+TEST_F(BlockRecords, tabbing_rewrites_what_the_record_holds) {
+  ASSERT_EQ(open_unit(20, "tabs.txt", 8), 0);
+  const struct {
+    const char* format;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"(A5,TL3,A2)", "abcde", "XY"},  // back from column 6 to column 3
+      {"(A2,T6,A1)", "ab", "c"},       // past the end: blanks between
+      {"(A4,T1,A1)", "abcd", "Z"},     // back to the first column
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(begin_write(20, c.format, -1, nullptr, 0, write_error_return), 0) << c.format;
+    ASSERT_EQ(put_text(c.first, static_cast<int32_t>(std::char_traits<char>::length(c.first))), 0);
+    ASSERT_EQ(put_text(c.second, static_cast<int32_t>(std::char_traits<char>::length(c.second))), 0);
+    ASSERT_EQ(end_statement(), 0) << c.format;
+  }
+  ASSERT_EQ(close_unit(20, {}, unit_error_return), 0);
+  EXPECT_EQ(contents_of("tabs.txt"), "abXYe\r\nab   c\r\nZbcd\r\n");
+}
+
+// A real under I fails the statement; the field placed before it reaches the file as its
+// record, and the next statement writes after it.
+TEST_F(BlockRecords, a_statement_that_fails_within_a_record_keeps_what_it_placed) {
+  ASSERT_EQ(open_unit(20, "fail.txt", 8), 0);
+  ASSERT_EQ(begin_write(20, "(I3,I3)", -1, nullptr, 0, write_error_return), 0);
+  ASSERT_EQ(put_integer(1), 0);
+  ASSERT_EQ(put_real(2.5f), 0);
+  EXPECT_EQ(end_statement(), 6206);
+  ASSERT_EQ(begin_write(20, "(I3)", -1, nullptr, 0, write_error_return), 0);
+  ASSERT_EQ(put_integer(7), 0);
+  ASSERT_EQ(end_statement(), 0);
+  ASSERT_EQ(close_unit(20, {}, unit_error_return), 0);
+  EXPECT_EQ(contents_of("fail.txt"), "  1\r\n  7\r\n");
+}
+
 // A real that needs no leading zero leaves a blank at the front of its field; a field too
 // narrow is asterisks; an 8-byte real and a complex item (a record per part) among the
 // 4-byte reals are records of the same format.
-TEST_F(FormatRecords, items_of_other_kinds_among_the_reals_keep_one_field_to_a_record) {
+TEST_F(BlockRecords, items_of_other_kinds_among_the_reals_keep_one_field_to_a_record) {
   ASSERT_EQ(open_unit(20, "kinds.txt", 9), 0);
   ASSERT_EQ(begin_write(20, "(F7.5)", -1, nullptr, 0, write_error_return), 0);
   ASSERT_EQ(put_real(1.5f), 0);
@@ -106,7 +164,7 @@ TEST_F(FormatRecords, items_of_other_kinds_among_the_reals_keep_one_field_to_a_r
 
 // A line left open by a non-advancing statement is continued by the first record; blanks
 // owed at the keep-open mark (the 3X before it) stand before the first field.
-TEST_F(FormatRecords, the_first_record_continues_a_line_left_open_with_its_owed_blanks) {
+TEST_F(BlockRecords, the_first_record_continues_a_line_left_open_with_its_owed_blanks) {
   ASSERT_EQ(open_unit(20, "open.txt", 8), 0);
   ASSERT_EQ(begin_write(20, "(I2)", -1, "NO", 2, write_error_return), 0);
   ASSERT_EQ(put_integer(12), 0);
@@ -132,7 +190,7 @@ TEST_F(FormatRecords, the_first_record_continues_a_line_left_open_with_its_owed_
 // 2^24 characters at most: after 10,000,000 blanks, 33,886 fields of 200 characters fit
 // (16,777,200 in all); with one more the record would pass the limit, and the statement is
 // refused with its record.
-TEST_F(FormatRecords, a_record_of_many_fields_stops_at_the_longest_record) {
+TEST_F(BlockRecords, a_record_of_many_fields_stops_at_the_longest_record) {
   ASSERT_EQ(open_unit(20, "long.txt", 8), 0);
   const std::string field(200, 'x');
   for (const int fields : {33886, 33887}) {
