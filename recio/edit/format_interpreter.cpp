@@ -238,10 +238,9 @@ bool is_real_descriptor(FormatEntryKind kind) {
   return kind >= FormatEntryKind::fixed && kind <= FormatEntryKind::scientific;
 }
 
-RealEditing real_editing(const CurrentDescriptor& how, const FormatState& state) {
+RealEditing real_editing(const CurrentDescriptor& how, int32_t scale_factor, bool plus_sign) {
   const bool letter_d = how.exponent_letter_d || how.kind == FormatEntryKind::double_exponent;
-  return RealEditing{real_descriptor(how.kind), how.w, how.d, how.e, state.scale_factor, state.plus_sign,
-                     letter_d ? 'D' : 'E'};
+  return RealEditing{real_descriptor(how.kind), how.w, how.d, how.e, scale_factor, plus_sign, letter_d ? 'D' : 'E'};
 }
 
 void edit_real_part(const RealEditing& editing, const OutputItem& item, int part, FieldText& text) {
@@ -289,9 +288,22 @@ void write_bits(const CurrentDescriptor& how, const OutputItem& item, int part, 
   emit_field(record, text.leading_blanks, text.chars, text.length);
 }
 
+// What editing an element takes from the format's state: the descriptor reached, its w as
+// looked up, and the sign and scale factor in force.
+struct ElementSettings {
+  const FormatEntry* descriptor;
+  int32_t descriptor_w;
+  int32_t scale_factor;
+  bool plus_sign;
+};
+
+ElementSettings settings_of(const FormatState& state) {
+  return {state.descriptor, state.descriptor_w, state.scale_factor, state.plus_sign};
+}
+
 // Edits one element (one part of a complex item) under the current descriptor and places
 // it. Returns 0, or the item's error when the descriptor does not take it.
-int write_element(const FormatState& state, const OutputItem& item, int part, FieldText& text,
+int write_element(const ElementSettings& state, const OutputItem& item, int part, FieldText& text,
                   RecordSink& record) {
   const ItemClass item_kind = item_class(item.kind);
   const CurrentDescriptor how = fitted_to(descriptor_of(*state.descriptor, state.descriptor_w), item_kind);
@@ -303,7 +315,7 @@ int write_element(const FormatState& state, const OutputItem& item, int part, Fi
     case FormatEntryKind::base_two: write_bits(how, item, part, text, record); return 0;
     case FormatEntryKind::integer: edit_integer(item.value.integer, how.d, state.plus_sign, text); break;
     case FormatEntryKind::logical: edit_logical(item.value.integer & 0xFF, text); break;
-    default: edit_real_part(real_editing(how, state), item, part, text); break;
+    default: edit_real_part(real_editing(how, state.scale_factor, state.plus_sign), item, part, text); break;
   }
   const PlacedField placed = place_field(text, how.w);
   emit_field(record, placed.blanks, placed.chars, placed.length);
@@ -360,14 +372,14 @@ size_t write_straight_records(const RealEditing& editing, const OutputItems& ite
 // element and the record ends where its uses run out, so no entry is read per element;
 // the records are those that interpreting the entries makes.
 int write_under_lone_descriptor(const FormatEntry& only, const OutputItems& items, RecordSink& record) {
-  FormatState state;
-  state.descriptor = &only;
-  state.descriptor_w = std::max(only.w, 0);
+  const int32_t w = std::max(only.w, 0);
+  // No sign or scale factor entry is ever reached.
+  const ElementSettings settings{&only, w, 0, false};
   const int32_t uses_per_record = std::max(only.repeat, 1);
   // A real under a real descriptor, the common statement, is edited without the dispatch
   // of write_element: no scale factor or sign entry is ever reached, so its editing is fixed.
   const bool real_descriptor_kind = is_real_descriptor(only.kind);
-  const RealEditing editing = real_editing(descriptor_of(only, state.descriptor_w), state);
+  const RealEditing editing = real_editing(descriptor_of(only, w), 0, false);
   int32_t uses = 0;
   FieldText text;
   // The end of format reverts to the descriptor when its uses in the record are spent.
@@ -407,7 +419,7 @@ int write_under_lone_descriptor(const FormatEntry& only, const OutputItems& item
         place_real_field(i + 1 < count || part + 1 < parts_of(item.kind));
         continue;
       }
-      if (int error = write_element(state, item, part, text, record)) return error;
+      if (int error = write_element(settings, item, part, text, record)) return error;
       ++uses;
     }
   }
@@ -523,7 +535,7 @@ int run_formatted_write(const CompiledFormat& format, const OutputItems& items, 
       const DescriptorStep step = next_data_descriptor(state, format, true, record);
       if (step == DescriptorStep::failed) return state.error;
       if (step == DescriptorStep::no_descriptor) return item_error(item_class(item.kind));
-      if (int error = write_element(state, item, part, text, record)) return error;
+      if (int error = write_element(settings_of(state), item, part, text, record)) return error;
     }
   }
   if (next_data_descriptor(state, format, false, record) == DescriptorStep::failed) return state.error;
