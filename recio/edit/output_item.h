@@ -53,22 +53,22 @@ class OutputItems {
   OutputItems(const OutputItems&) = delete;
   OutputItems& operator=(const OutputItems&) = delete;
 
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  size_t size() const { return before_filling_ + static_cast<size_t>(next_ - filling_); }
+  bool empty() const { return size() == 0; }
   const OutputItem& operator[](size_t i) const { return chunks_[i / chunk_items][i % chunk_items]; }
   OutputItem& operator[](size_t i) { return chunks_[i / chunk_items][i % chunk_items]; }
 
   // The items from i on that lie in the chunk of item i, up to the end of the sequence: a run
   // to walk with a pointer.
   std::span<const OutputItem> run_from(size_t i) const {
-    const size_t in_chunk = std::min(chunk_items - i % chunk_items, size_ - i);
+    const size_t in_chunk = std::min(chunk_items - i % chunk_items, size() - i);
     return {&chunks_[i / chunk_items][i % chunk_items], in_chunk};
   }
 
   // A default item at the end.
   OutputItem& append() {
-    if (size_ == capacity_) add_chunk();
-    OutputItem& item = filling_[size_++ % chunk_items];
+    if (next_ == chunk_end_) add_chunk();
+    OutputItem& item = *next_++;
     item = OutputItem{};
     return item;
   }
@@ -76,8 +76,8 @@ class OutputItems {
   // A default item at the end when the chunk being filled has room for it, as it has for all
   // but one item in 4,096; nullptr, with nothing appended, when a chunk is to be added first.
   OutputItem* append_in_chunk() {
-    if (size_ == capacity_) return nullptr;
-    OutputItem* item = &filling_[size_++ % chunk_items];
+    if (next_ == chunk_end_) return nullptr;
+    OutputItem* item = next_++;
     *item = OutputItem{};
     return item;
   }
@@ -85,23 +85,26 @@ class OutputItems {
   // Empties the sequence; the first chunk stays for the next statement, the others go.
   void clear() {
     if (chunks_.size() > 1) chunks_.resize(1);
-    size_ = 0;
-    capacity_ = chunks_.size() * chunk_items;
-    filling_ = chunks_.empty() ? nullptr : chunks_[0].get();
+    before_filling_ = 0;
+    filling_ = next_ = chunks_.empty() ? nullptr : chunks_[0].get();
+    chunk_end_ = chunks_.empty() ? nullptr : filling_ + chunk_items;
   }
 
  private:
+  // The chunk being filled is full (or there is none yet): the next one takes the items.
   void add_chunk() {
-    const size_t index = size_ / chunk_items;
+    const size_t index = size() / chunk_items;
     if (index == chunks_.size()) chunks_.push_back(std::make_unique<OutputItem[]>(chunk_items));
-    filling_ = chunks_[index].get();
-    capacity_ = (index + 1) * chunk_items;
+    before_filling_ = index * chunk_items;
+    filling_ = next_ = chunks_[index].get();
+    chunk_end_ = filling_ + chunk_items;
   }
 
   std::vector<std::unique_ptr<OutputItem[]>> chunks_;
-  size_t size_ = 0;
-  size_t capacity_ = 0;           // the items the chunks up to the one being filled hold
-  OutputItem* filling_ = nullptr;  // the chunk that takes the next item
+  size_t before_filling_ = 0;       // the items of the chunks before the one being filled
+  OutputItem* filling_ = nullptr;   // the chunk that takes the next item
+  OutputItem* next_ = nullptr;      // where in it the next item goes
+  OutputItem* chunk_end_ = nullptr;  // the end of that chunk
 };
 
 }  // namespace recio
