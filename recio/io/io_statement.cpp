@@ -66,7 +66,7 @@ void IoStatement::skip_rest_of_record() {
 
 bool IoStatement::open_room_in_block() {
   Unit& u = *unit;
-  const int64_t room = std::min<int64_t>(u.buffer_size - u.buffer_position - 2, max_record_length);
+  const int room = std::min(u.buffer_size - u.buffer_position - 2, static_cast<int>(max_record_length));
   if (room <= 0) return false;
   record_in_block_ = room_next = u.buffer.get() + u.buffer_position;
   room_end = room_next + room;

@@ -107,8 +107,9 @@ struct IoStatement final : RecordSink, CharacterSource {
   }
   void skip_rest_of_record() override;
 
-  // Writes the current output record to the unit, with or without its line end.
-  void write_record(bool keep_line_open);
+  // Writes the current output record to the unit, with or without its line end. Out of
+  // line, so that ending a record built in the block pays for none of it.
+  [[gnu::noinline]] void write_record(bool keep_line_open);
 
   // The name the report shows for the statement's unit.
   std::string_view unit_name() const;
