@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "recio/edit/list_real_at_hand.h"
 #include "recio/edit/number_conversion.h"
 
 namespace recio {
@@ -202,53 +203,31 @@ bool next_value(CharacterSource& source, ListInputState& state) {
   return state.value_length != 0;
 }
 
-// Blanks at p, eight at a time while eight are at hand: the first character at or after p
-// that is not a blank or a tab, or end.
-const char* skip_blanks(const char* p, const char* end) {
-  constexpr uint64_t blanks = 0x2020202020202020;
-  while (end - p >= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    const uint64_t other = word ^ blanks;  // zero bytes where the blanks are
-    if (other != 0) {
-      if constexpr (std::endian::native == std::endian::little) {
-        p += std::countr_zero(other) / 8;
-      }
-      break;
-    }
-    p += 8;
-  }
-  while (p < end && char_classes[static_cast<unsigned char>(*p)] == CharClass::blank) ++p;
-  return p;
-}
-
-// The common real: blanks, a number, and a blank, a comma or the record's end after it, all
+// Any other real at hand: blanks, a number, and a blank, a comma or the record's end after it, all
 // among the characters at hand and met where no repeat count or slash is pending. Takes it
 // as the scanner would and converts it where it lies; false, having taken nothing, for
 // anything else, which the scanner then reads.
 bool read_real_at_hand(CharacterSource& source, ListInputState& state, float* target) {
   if (state.repeat_left != 0 || state.last_separator == '/') return false;
   const char* const end = source.end();
-  const char* const start = skip_blanks(source.next(), end);
+  const char* const start = skip_list_blanks(source.next(), end);
   RealConversion result;
   const char* const stop = convert_real_prefix(start, end, result);
   if (stop == nullptr || stop == end || stop - start > value_text_capacity) return false;
-  const CharClass after = char_classes[static_cast<unsigned char>(*stop)];
-  if (after == CharClass::blank || after == CharClass::comma) {
-    source.take_to(stop + 1);
-    state.last_separator = after == CharClass::comma ? ',' : ' ';
-    state.record_ended_in_value = false;
-  } else if (after == CharClass::record_end) {
-    source.take_to(stop);
-    source.skip_rest_of_record();
-    state.last_separator = ' ';
-    state.record_ended_in_value = true;
-  } else {
-    return false;
+  switch (take_separator_at_hand(source, state, stop)) {
+    case SeparatorAfterValue::taken:
+      break;
+    case SeparatorAfterValue::record_end:
+      source.take_to(stop);
+      source.skip_rest_of_record();
+      state.last_separator = ' ';
+      state.record_ended_in_value = true;
+      state.value_length = 0;
+      state.value_form = ValueForm::plain;
+      break;
+    case SeparatorAfterValue::none:
+      return false;
   }
-  // The text stays where it was read: value_text holds the values the scanner read.
-  state.value_length = 0;
-  state.value_form = ValueForm::plain;
   if (result.error != 0) source.fail(result.error);
   *target = result.value;
   return true;
@@ -262,7 +241,8 @@ void require_plain_number(CharacterSource& source, const ListInputState& state) 
 
 bool next_list_value(CharacterSource& source, ListInputState& state) { return next_value(source, state); }
 
-void start_list_input(ListInputState& state) {
+void start_list_input(ListInputState& state, bool records_end_at_line_feeds) {
+  state.records_end_at_line_feeds = records_end_at_line_feeds;
   state.last_separator = ',';
   state.repeat_left = 0;
   state.value_length = 0;
@@ -279,6 +259,7 @@ void read_list_integer(CharacterSource& source, ListInputState& state, int32_t* 
 }
 
 void read_list_real(CharacterSource& source, ListInputState& state, float* target) {
+  if (read_usual_list_real(source, state, target)) return;
   if (read_real_at_hand(source, state, target)) return;
   if (!next_value(source, state)) return;
   require_plain_number(source, state);

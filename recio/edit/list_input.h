@@ -10,8 +10,10 @@
 
 namespace recio {
 
-// Separators and repeat counts start afresh with every statement.
-void start_list_input(ListInputState& state);
+// Separators and repeat counts start afresh with every statement. records_end_at_line_feeds:
+// the source's records end at their first LF and the next record follows it at hand (see
+// ListInputState).
+void start_list_input(ListInputState& state, bool records_end_at_line_feeds);
 
 // Reads the statement's next value from the source into the item; a null value, or an item
 // after a slash, leaves it unchanged. A faulty value fails the source with its error.

@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "recio/edit/digit_words.h"
+#include "recio/edit/exact_powers_of_ten.h"
 #include "recio/edit/integer_digits.h"
 #include "recio/edit/powers_of_five_table.h"
+#include "recio/edit/short_real_text.h"
 #include "recio/edit/uint128.h"
 
 namespace recio {
@@ -168,17 +171,11 @@ DoubleConversion library_nearest_double(const DecimalText& text) {
 // neither can decide go the library road above.
 
 constexpr int held_significant_digits = 19;  // 10^19 - 1 < 2^64
-constexpr int word_digits = 8;               // digits taken together from one 8-byte word
-constexpr uint64_t ascii_zeros = 0x3030303030303030;
 
-constexpr uint64_t power_of_ten(int n) {
-  uint64_t power = 1;
-  for (int i = 0; i < n; ++i) power *= 10;
-  return power;
-}
 constexpr uint64_t digit_scales[word_digits + 1] = {
-    power_of_ten(0), power_of_ten(1), power_of_ten(2), power_of_ten(3), power_of_ten(4),
-    power_of_ten(5), power_of_ten(6), power_of_ten(7), power_of_ten(8)};
+    integer_power_of_ten(0), integer_power_of_ten(1), integer_power_of_ten(2),
+    integer_power_of_ten(3), integer_power_of_ten(4), integer_power_of_ten(5),
+    integer_power_of_ten(6), integer_power_of_ten(7), integer_power_of_ten(8)};
 
 // A real text read by scan_real_text, the one reader of its form: the 19 leading digits
 // for the fast road, and where the digits stand for the library road.
@@ -196,47 +193,22 @@ struct ScannedReal {
   int64_t mantissa_exponent = 0;
 };
 
-uint64_t word_at(const char* p) {
-  uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-// The high bit of every byte of `word` that is not an ASCII digit. A digit byte passes no
-// carry or borrow on to the next byte, so the lowest marked byte is the first non-digit.
-uint64_t non_digit_bytes(uint64_t word) {
-  return ((word + 0x4646464646464646) | (word - ascii_zeros)) & 0x8080808080808080;
-}
-
-// Eight digit values, the most significant in the lowest byte, as one number.
-uint64_t eight_digit_value(uint64_t digits) {
-  digits = (digits * (10 * 256 + 1)) >> 8;                                 // pairs in the even bytes
-  digits = ((digits & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;      // fours in the even 16-bit lanes
-  return ((digits & 0x0000FFFF0000FFFF) * (10000 * (uint64_t{1} << 32) + 1)) >> 32;
-}
-
 // Takes the decimal digits at p into the significand, which wraps past 19 digits (the
 // caller counts them); returns the position after the last digit.
 // Inlined into its two callers, as is product_nearest: as calls they cost a third of the
 // conversion of a typical text.
 [[gnu::always_inline]] inline const char* take_digits(const char* p, const char* end, uint64_t& significand) {
-  if constexpr (std::endian::native == std::endian::little) {
-    while (end - p >= word_digits) {
-      uint64_t word = word_at(p);
-      uint64_t marks = non_digit_bytes(word);
-      if (marks == 0) {
-        significand = significand * digit_scales[word_digits] + eight_digit_value(word - ascii_zeros);
-        p += word_digits;
-        continue;
-      }
-      int count = std::countr_zero(marks) / 8;
-      if (count > 0) {
-        // The digits move to the top bytes; the bytes below them read as leading zeros.
-        uint64_t digits = (word - ascii_zeros) << (8 * (word_digits - count));
-        significand = significand * digit_scales[count] + eight_digit_value(digits);
-      }
-      return p + count;
+  while (end - p >= word_digits) {
+    uint64_t word = word_at(p);
+    uint64_t marks = non_digit_bytes(word);
+    if (marks == 0) {
+      significand = significand * digit_scales[word_digits] + eight_digit_value(word - ascii_zeros);
+      p += word_digits;
+      continue;
     }
+    int count = std::countr_zero(marks) / 8;
+    if (count > 0) significand = significand * digit_scales[count] + leading_digits_value(word, count);
+    return p + count;
   }
   for (; p < end && is_decimal_digit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
   return p;
@@ -323,11 +295,6 @@ bool scan_real_text(const char* text, int length, ScannedReal& real) {
 
 // -- Exact doubles
 
-constexpr uint64_t largest_exact_integer = uint64_t{1} << 53;
-constexpr int largest_exact_power = 22;  // 10^22 is the largest power of ten held exactly
-constexpr double exact_powers_of_ten[largest_exact_power + 1] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int max_shifted_power = 15;  // 10^15 < 2^53
 
 // When the significand and the power of ten are both exact doubles, one multiplication or
@@ -344,7 +311,7 @@ bool exact_quotient_or_product(uint64_t significand, int64_t exponent, double& v
   }
   if (exponent > largest_exact_power) {
     // Move the surplus power into the integer while it stays exact.
-    uint64_t power = power_of_ten(static_cast<int>(exponent - largest_exact_power));
+    uint64_t power = integer_power_of_ten(static_cast<int>(exponent - largest_exact_power));
     if (significand > largest_exact_integer / power) return false;
     significand *= power;
     exponent = largest_exact_power;
@@ -479,6 +446,11 @@ DoubleConversion library_conversion(const ScannedReal& real) {
   return library_nearest_double(decimal);
 }
 
+// The longest text convert_real reads by the short reader, and the blanks after it in its
+// copy: more than one word and an exponent's letter, sign, two digits and one more.
+constexpr int short_text_length = 24;
+constexpr int short_text_room = 16;
+
 // The largest 4-byte real plus one unit in the last place of the 8-byte real; every
 // 8-byte value up to it rounds to a finite 4-byte real.
 constexpr double largest_to_4_byte = 0x1.fffffe0000001p+127;
@@ -558,6 +530,15 @@ DoubleConversion convert_double(const char* text, int length) {
 }
 
 RealConversion convert_real(const char* text, int length) {
+  // A short text of the usual form is read from a copy with blanks after it, where the
+  // short reader finds the words it reads at hand.
+  if (length > 0 && length <= short_text_length) {
+    char window[short_text_length + short_text_room];
+    std::memset(window, ' ', sizeof window);
+    std::memcpy(window, text, static_cast<size_t>(length));
+    float value;
+    if (read_short_real(window, window + sizeof window, value) == window + length) return RealConversion{0, value};
+  }
   ScannedReal real;
   if (!scan_real_text(text, length, real)) return RealConversion{error_real_invalid, 0.0f};
   return real_of(real);

@@ -6,6 +6,7 @@
 #include "recio/edit/format_interpreter.h"
 #include "recio/edit/formatted_input.h"
 #include "recio/edit/list_input.h"
+#include "recio/edit/list_real_at_hand.h"
 #include "recio/edit/list_output.h"
 #include "recio/edit/repeat_values.h"
 #include "recio/io/carried_blanks.h"
@@ -42,7 +43,9 @@ void start_input(IoStatement& s) {
   } else if (unit.write_mode) {
     leave_write_mode(unit, ErrorLabel::read);
   }
-  start_list_input(s.list_input);
+  // A typed line is one record at hand; an LF in an internal file's record does not start
+  // another record.
+  start_list_input(s.list_input, !s.internal.active && !unit.reads_terminal);
   if (s.formatted) {
     // An internal file is read as with BLANK='NULL' and PAD='YES'.
     const bool internal = s.internal.active;
@@ -117,6 +120,15 @@ int32_t run_input_item(bool has_place, Step step) {
 template <typename T>
 int32_t get_value(ItemKind kind, T* target) {
   return run_input_item(target != nullptr, [&](IoStatement& s) { read_item(s, InputItem{kind, target, sizeof(T)}); });
+}
+
+// The real item call's every case.
+[[gnu::noinline]] int32_t get_real_item(float* target) {
+  return run_input_item(target != nullptr, [&](IoStatement& s) {
+    if (s.formatted) return read_item(s, InputItem{ItemKind::real4, target, 4});
+    if (!s.started) start_input(s);
+    read_list_real(s.input_source(), s.list_input, target);
+  });
 }
 
 void finish_input(IoStatement& s) {
@@ -303,11 +315,13 @@ int32_t get_integer(int32_t* target) {
 }
 
 int32_t get_real(float* target) {
-  return run_input_item(target != nullptr, [&](IoStatement& s) {
-    if (s.formatted) return read_item(s, InputItem{ItemKind::real4, target, 4});
-    if (!s.started) start_input(s);
-    read_list_real(s.input_source(), s.list_input, target);
-  });
+  // The usual list-directed real of an input statement under way, read where it lies; the
+  // rest in a call of its own, so this path saves no registers.
+  IoStatement* const s = current_statement();
+  if (s != nullptr && !s->formatted && s->started && s->failed_code == 0 && s->direction == Direction::input &&
+      target != nullptr && read_usual_list_real(s->input_source(), s->list_input, target))
+    return 0;
+  return get_real_item(target);
 }
 
 int32_t get_integer1(int8_t* target) { return get_value(ItemKind::integer1, target); }

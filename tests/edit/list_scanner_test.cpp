@@ -50,7 +50,7 @@ constexpr size_t piece_sizes[] = {1, 2, 3, 7, 1000};
 // Reads n reals (each 9 before) from the text; the error, if the source failed, else 0.
 int32_t read_reals(TextSource& source, ListInputState& state, std::vector<float>& values, int n) {
   values.assign(static_cast<size_t>(n), 9.0f);
-  start_list_input(state);
+  start_list_input(state, true);
   try {
     for (float& value : values) read_list_real(source, state, &value);
   } catch (const SourceFailed& failed) {

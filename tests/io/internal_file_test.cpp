@@ -104,6 +104,18 @@ TEST_F(InternalFiles, a_record_holding_line_end_bytes_is_read_whole_under_a_form
   EXPECT_EQ(left, 4);
 }
 
+TEST_F(InternalFiles, a_line_end_byte_in_a_record_ends_its_list_directed_values) {
+  // The rest of the record after the CR LF goes with it, however many values it holds.
+  const char text[] = "1.5 2.5\r\n4.0    -0.25           ";  // two records of 16
+  float values[3] = {};
+  ASSERT_EQ(begin_read_internal(text, 16, 2, nullptr, 0, 0), 0);
+  for (float& value : values) EXPECT_EQ(get_real(&value), 0);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(values[0], 1.5f);
+  EXPECT_EQ(values[1], 2.5f);
+  EXPECT_EQ(values[2], -0.25f);
+}
+
 TEST_F(InternalFiles, end_of_file_is_reported_naming_the_internal_unit) {
   EXPECT_EXIT(
       {
