@@ -41,6 +41,43 @@ constexpr uint64_t digit_scales[word_digits + 1] = {
   }
 }
 
+// The characters a mantissa of at most 7 digits before its point and 7 after it lies in.
+constexpr int short_mantissa_window = 2 * word_digits;
+
+// Such a mantissa at p, with short_mantissa_window characters at hand: its digits into the
+// significand, their count and the count of those after the point; returns where it stops.
+// nullptr when the mantissa is longer, or has no digits (the word loop reads it then).
+[[gnu::always_inline]] inline const char* take_short_mantissa(const char* p, uint64_t& significand, int& count,
+                                                              int& fraction_count) {
+  const uint64_t word = word_at(p);
+  const uint64_t marks = non_digit_bytes(word);
+  if (marks == 0) return nullptr;
+  const int before = std::countr_zero(marks) / 8;
+  if (p[before] != '.') {
+    if (before == 0) return nullptr;
+    significand = leading_digits_value(word, before);
+    count = before;
+    fraction_count = 0;
+    return p + before;
+  }
+  const uint64_t fraction = word_at(p + before + 1);
+  const uint64_t fraction_marks = non_digit_bytes(fraction);
+  if (fraction_marks == 0) return nullptr;
+  const int after = std::countr_zero(fraction_marks) / 8;
+  const int digits = before + after;
+  if (digits == 0) return nullptr;
+  if (digits <= word_digits) {
+    // The digits before the point and then those after it, in one word.
+    const uint64_t joined = (word & ((uint64_t{1} << (8 * before)) - 1)) | (fraction << (8 * before));
+    significand = leading_digits_value(joined, digits);
+  } else {
+    significand = leading_digits_value(word, before) * digit_scales[after] + leading_digits_value(fraction, after);
+  }
+  count = digits;
+  fraction_count = after;
+  return p + before + 1 + after;
+}
+
 constexpr bool is_exponent_letter(char c) {
   const char lower = static_cast<char>(c | 0x20);  // 'E' and 'e', 'D' and 'd' alike
   return lower == 'e' || lower == 'd';
@@ -63,16 +100,23 @@ constexpr unsigned digit_of(char c) { return static_cast<unsigned>(c) - '0'; }
   p += (*p == '-') | (*p == '+');
   uint64_t significand = 0;
   int count = 0;
-  p = take_digit_words(p, end, significand, count);
-  if (p == nullptr) return nullptr;
-  int exponent = 0;
-  if (*p == '.') {  // p < end: a word was at hand
-    const int before_point = count;
-    p = take_digit_words(p + 1, end, significand, count);
+  int fraction_count = 0;
+  const char* const short_stop =
+      end - p >= short_mantissa_window ? take_short_mantissa(p, significand, count, fraction_count) : nullptr;
+  if (short_stop != nullptr) {
+    p = short_stop;  // at most 14 digits: below 2^53
+  } else {
+    p = take_digit_words(p, end, significand, count);
     if (p == nullptr) return nullptr;
-    exponent = before_point - count;
+    if (*p == '.') {  // p < end: a word was at hand
+      const int before_point = count;
+      p = take_digit_words(p + 1, end, significand, count);
+      if (p == nullptr) return nullptr;
+      fraction_count = count - before_point;
+    }
+    if (count == 0 || significand > largest_exact_integer) return nullptr;
   }
-  if (count == 0) return nullptr;
+  int exponent = -fraction_count;
   if (is_exponent_letter(*p)) {
     // The letter, a sign, two digits and the character after them.
     if (end - p < 5) return nullptr;
@@ -88,8 +132,7 @@ constexpr unsigned digit_of(char c) { return static_cast<unsigned>(c) - '0'; }
   } else if (*p == '-' || *p == '+') {
     return nullptr;  // an exponent without its letter
   }
-  if (significand > largest_exact_integer || exponent < -largest_exact_power || exponent > largest_exact_power)
-    return nullptr;
+  if (exponent < -largest_exact_power || exponent > largest_exact_power) return nullptr;
   const double magnitude = exponent < 0 ? static_cast<double>(significand) / exact_powers_of_ten[-exponent]
                                         : static_cast<double>(significand) * exact_powers_of_ten[exponent];
   // At most 2^53 * 10^22 and at least 10^-22 (or zero): inside the 4-byte range.
