@@ -160,6 +160,28 @@ TEST_F(RecordReading, values_after_the_last_item_are_dropped_with_their_line) {
   EXPECT_EQ(values[0], 5);
 }
 
+// Columns of list-directed output read back: each value's blank, CR LF or LF is its
+// separator, and the record a value ended is used up, typed or redirected alike.
+TEST_F(RecordReading, reals_in_columns_read_across_line_ends) {
+  for (bool terminals : {false, true}) {
+    SCOPED_TRACE(terminals ? "typed" : "redirected");
+    start(terminals);
+    system.reads = {"   -6.527590E-08  -783484.700000\r\n", "       -1.171308    7.499122E+08\n", "  2.5  7.0\r\n"};
+    float values[5] = {};
+    ASSERT_EQ(begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, end_and_errors), 0);
+    for (float& value : values) EXPECT_EQ(get_real(&value), 0);
+    EXPECT_EQ(end_statement(), 0);
+    EXPECT_EQ(values[0], -6.527590E-08f);
+    EXPECT_EQ(values[1], -783484.7f);
+    EXPECT_EQ(values[2], -1.171308f);
+    EXPECT_EQ(values[3], 7.499122E+08f);
+    EXPECT_EQ(values[4], 2.5f);
+    // The statement's end drops the rest of the last record.
+    int32_t after = 0;
+    EXPECT_EQ(read_integers(&after, 1), -1);
+  }
+}
+
 TEST_F(RecordReading, statement_without_items_consumes_one_line) {
   start(false);
   system.reads = {"1\n2\n"};
