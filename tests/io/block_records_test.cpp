@@ -99,6 +99,39 @@ TEST_F(BlockRecords, list_directed_records_that_cross_the_block_end_fill_each_bl
   EXPECT_EQ(file_writes(), (std::vector<size_t>{512, 512, 16 * 74 + 4 * 12 + 2 - 1024}));
 }
 
+// The same statements after a first record of 0 to 80 characters: the block end falls at
+// every place of a list-directed record and of an F record in turn.
+TEST_F(BlockRecords, the_block_end_may_fall_anywhere_in_a_record) {
+  const int32_t block = 512;
+  for (int shift = 0; shift <= 80; ++shift) {
+    ASSERT_EQ(open_with(20, {.file = "shift.txt", .status = "REPLACE", .blocksize = &block}), 0);
+    const std::string first(static_cast<size_t>(shift), 'p');
+    ASSERT_EQ(begin_write(20, "(A)", -1, nullptr, 0, write_error_return), 0);
+    ASSERT_EQ(put_text(first.data(), shift), 0);
+    ASSERT_EQ(end_statement(), 0);
+    std::string expected = first + "\r\n";
+    for (int round = 0; round < 3; ++round) {
+      ASSERT_EQ(begin_write(20, nullptr, 0, nullptr, 0, write_error_return), 0);
+      for (int i = 0; i < 14; ++i) {
+        ASSERT_EQ(put_integer(i * 37 - round), 0);
+        char field[32];
+        std::snprintf(field, sizeof field, "%12d", i * 37 - round);
+        expected += field;
+        if (i % 6 == 5 || i == 13) expected += "\r\n";
+      }
+      ASSERT_EQ(end_statement(), 0);
+      std::vector<float> values;
+      for (int i = 0; i < 12; ++i) {
+        values.push_back(1.0f + static_cast<float>(i + round) / 8.0f);
+        expected += f7_5_of_eighths(i + round) + "\r\n";
+      }
+      write_reals(20, "(F7.5)", values);
+    }
+    ASSERT_EQ(close_unit(20, {}, unit_error_return), 0);
+    ASSERT_EQ(contents_of("shift.txt"), expected) << "first record of " << shift;
+  }
+}
+
 // T and TL move back into what the record holds, and on beyond its end.
 TEST_F(BlockRecords, tabbing_rewrites_what_the_record_holds) {
   ASSERT_EQ(open_unit(20, "tabs.txt", 8), 0);
