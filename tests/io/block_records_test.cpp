@@ -100,7 +100,7 @@ TEST_F(BlockRecords, list_directed_records_that_cross_the_block_end_fill_each_bl
 }
 
 // The same statements after a first record of 0 to 80 characters: the block end falls at
-// every place of a list-directed record and of an F record in turn.
+// every place of a list-directed record and of the records of F7.5 and F3.0 in turn.
 TEST_F(BlockRecords, the_block_end_may_fall_anywhere_in_a_record) {
   const int32_t block = 512;
   for (int shift = 0; shift <= 80; ++shift) {
@@ -126,6 +126,14 @@ TEST_F(BlockRecords, the_block_end_may_fall_anywhere_in_a_record) {
         expected += f7_5_of_eighths(i + round) + "\r\n";
       }
       write_reals(20, "(F7.5)", values);
+      // Records of 5 bytes, shorter than what an F field is edited in.
+      values.clear();
+      for (int i = 0; i < 12; ++i) {
+        const int digit = (i + round) % 9 + 1;
+        values.push_back(static_cast<float>(digit));
+        expected += " " + std::to_string(digit) + ".\r\n";
+      }
+      write_reals(20, "(F3.0)", values);
     }
     ASSERT_EQ(close_unit(20, {}, unit_error_return), 0);
     ASSERT_EQ(contents_of("shift.txt"), expected) << "first record of " << shift;
