@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "recio/edit/decimal_digits.h"
 #include "recio/edit/few_digits.h"
+#include "recio/edit/fixed_field.h"
 #include "recio/edit/integer_digits.h"
 
 namespace recio {
@@ -434,54 +436,21 @@ void edit_integer(int32_t value, int32_t m, bool plus_sign, FieldText& out) {
 
 namespace {
 
-// Powers of ten held exactly in 64 bits.
-constexpr std::array<uint64_t, 18> powers_of_ten_64 = [] {
-  std::array<uint64_t, 18> powers{};
-  uint64_t power = 1;
-  for (uint64_t& p : powers) {
-    p = power;
-    power *= 10;
-  }
-  return powers;
-}();
-
-// The most decimals, and the most digits shown, of fields edited by scaling.
-constexpr int scaled_fraction_digits = 9;
-constexpr int scaled_shown_digits = significant_digits_float - 1;
 // The digits of a scaled field: eight of the value, zeros before them for the decimals.
 constexpr int scaled_digit_places = 16;
 static_assert(1 + 8 + 1 + 16 <= edit_buffer_size, "the whole copies of a scaled field stay in the buffer");
 
-// For s shown digits, 2^-band_shifts[s] >= 10^-(16 - s): floor((16 - s) * log2 10). The
-// band of undecided fractions is then at most twice as wide as it needs to be.
-constexpr std::array<int, scaled_shown_digits + 1> band_shifts = {53, 49, 46, 43, 39, 36, 33};
-
-// Fw.d without scale factor of a 4-byte real that shows every digit down to its d-th
-// decimal: s = p + d digits, at most 6, so at most 7 even after a carry. The value is
-// m * 2^-k; times 10^d it is the exact fixed-point number m * 10^d / 2^k (m has 24 bits,
-// 10^d at most 30, k at most 62), and the field is that number rounded half up at its point.
-// Every editor starts from the 18 truncated digits rounded to 17: that can turn a part after
-// the point just below one half into one half only when it lies below one half by less than
-// 10^-(17 - s), or 10^-(16 - s) when the rounding made the first digit a place higher; such
-// values, and every other case, take the other routes.
+// Fw.d without scale factor of a 4-byte real rounded by scaling (scaled_fixed_rounding): at
+// most 6 digits before rounding, so at most 7 even after a carry.
 bool edit_fixed_by_scaling(float value, const RealEditing& how, FieldText& out) {
-  if (how.kind != RealDescriptor::fixed || how.k != 0 || how.d < 0 || how.d > scaled_fraction_digits) return false;
-  FewDigitsReal real;
-  if (!few_digits_real_of(value, real)) return false;
-  const int d = how.d;
-  const int s = real.p + d;
-  const int k = -real.exponent;
-  if (s > scaled_shown_digits || k <= 0 || k > 62) return false;
-  const uint64_t scaled = uint64_t{real.mantissa} * powers_of_ten_64[static_cast<size_t>(d)];
-  const uint64_t one = uint64_t{1} << k;
-  const uint64_t half = one >> 1;
-  const uint64_t fraction = scaled & (one - 1);
-  // Below s = 0 the value is under a tenth of the last place: it rounds to zero, far from one half.
-  if (s >= 0) {
-    const uint64_t band = (one >> band_shifts[static_cast<size_t>(s)]) + 2;
-    if (fraction < half && fraction + band >= half) return false;
+  if (how.kind != RealDescriptor::fixed || how.k != 0 || how.d < 0 ||
+      how.d > fixed_field_detail::scaled_fraction_digits) {
+    return false;
   }
-  const uint64_t rounded = (scaled >> k) + (fraction >= half ? 1 : 0);  // below 10^7
+  const int d = how.d;
+  uint64_t rounded = 0;
+  if (!scaled_fixed_rounding(value, fixed_field_detail::scaled_powers_of_ten[d], rounded)) return false;
+  const bool minus = std::signbit(value);
   // The digits of `rounded` at the end of 16 places: the last d are the decimals, the ones
   // before them the integer digits.
   char digits[scaled_digit_places + 16];
@@ -492,7 +461,7 @@ bool edit_fixed_by_scaling(float value, const RealEditing& how, FieldText& out) 
   clear_field(out);
   char* next = out.chars;
   // A negative value that comes out as zero loses its minus sign.
-  if (real.minus && rounded != 0) {
+  if (minus && rounded != 0) {
     *next++ = '-';
   } else if (how.plus_sign) {
     *next++ = '+';
@@ -518,6 +487,10 @@ void edit_real(float value, const RealEditing& how, FieldText& out) {
 
 void edit_real_by_decimal_digits(float value, const RealEditing& how, FieldText& out) {
   edit_decimal_digits(to_decimal_digits(value), how, significant_digits_float, out);
+}
+
+void edit_real_from_decimal_digits(const DecimalDigits& digits, const RealEditing& how, FieldText& out) {
+  edit_decimal_digits(digits, how, significant_digits_float, out);
 }
 
 void edit_real(double value, const RealEditing& how, FieldText& out) {

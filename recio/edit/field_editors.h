@@ -49,6 +49,8 @@
 
 namespace recio {
 
+struct DecimalDigits;
+
 constexpr int edit_buffer_size = 520;
 
 enum class FieldOverflow : uint8_t { none, too_long_for_buffer, exponent_does_not_fit };
@@ -84,6 +86,9 @@ void edit_real(double value, const RealEditing& how, FieldText& out);
 // 4-byte real falls back to when its direct rounding cannot decide: kept public as the
 // reference that direct rounding is checked by.
 void edit_real_by_decimal_digits(float value, const RealEditing& how, FieldText& out);
+// The general route from the 17 digits to_decimal_digits gave for a 4-byte real (so that one
+// conversion serves several descriptors).
+void edit_real_from_decimal_digits(const DecimalDigits& digits, const RealEditing& how, FieldText& out);
 
 // "T" when the lowest-order byte of the value is non-zero, else "F".
 void edit_logical(int32_t value, FieldText& out);

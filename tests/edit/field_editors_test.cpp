@@ -1,4 +1,5 @@
 #include "recio/edit/field_editors.h"
+#include "recio/edit/fixed_field.h"
 
 #include <gtest/gtest.h>
 
@@ -139,10 +140,48 @@ struct FloatRow {
   const char* field;
 };
 
+// Every row is checked by edit_real and place_field, and by the whole-field route where
+// that takes the value.
 void expect_float_rows(const std::vector<FloatRow>& rows) {
   for (const FloatRow& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.value << " -> '" << row.field << "'");
     EXPECT_EQ(real_field(row.value, row.how), row.field);
+    char whole[whole_fixed_field_room];
+    WholeFixedField prepared;
+    if (prepare_whole_fixed_field(row.how, prepared) && edit_whole_fixed_field(row.value, prepared, whole)) {
+      EXPECT_EQ(std::string(whole, static_cast<size_t>(row.how.w)), row.field) << "whole field";
+    }
+  }
+}
+
+TEST(FixedEditing, WholeFieldTakesShortFieldsAndLeavesTheRest) {
+  struct Row {
+    float value;
+    RealEditing how;
+    bool taken;
+  };
+  const float infinity = std::numeric_limits<float>::infinity();
+  const Row rows[] = {
+      {1.5f, F(7, 5), true},
+      {-0.0f, F(7, 5), true},
+      {float_bits(0x00000001), F(7, 5), true},  // the smallest subnormal: zero
+      {float_bits(0x411ffffc), F(7, 5), true},  // comes out as 10.00000: asterisks
+      {2.5f, F(1, 0), true},
+      {infinity, F(7, 5), false},
+      {std::numeric_limits<float>::quiet_NaN(), F(7, 5), false},
+      {1.5f, F(8, 3, 1), false},    // scale factor
+      {1.5f, F(9, 3), false},       // wider than one word
+      {1.5f, F(3, 3), false},       // d >= w: never fits
+      {10.0f, F(8, 5), false},      // 10^6 or more after scaling
+      {16777216.0f, F(8, 0), false},
+      {1.5f, E(8, 3), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.value << " under w " << row.how.w << " d " << row.how.d);
+    char whole[whole_fixed_field_room];
+    WholeFixedField prepared;
+    EXPECT_EQ(prepare_whole_fixed_field(row.how, prepared) && edit_whole_fixed_field(row.value, prepared, whole),
+              row.taken);
   }
 }
 

@@ -1,7 +1,8 @@
-// Checks F7.5 editing and the list-directed text of all 2^32 four-byte real patterns: the
-// editors (direct rounding of few digits) against the general route (all 17 digits, then
-// shortened, then the same layout). Also counts the patterns the direct rounding left to
-// the general route.
+// Checks F editing and the list-directed text of all 2^32 four-byte real patterns: the
+// editors (rounding by scaling, direct rounding of few digits, the whole F field) against
+// the general route (all 17 digits, then shortened, then the same layout and placing). Also
+// counts the patterns the direct rounding left to the general route, and the patterns the
+// whole F field took.
 // Usage: recio-exhaustive-editors [threads] [first_pattern_hex] [last_pattern_hex]
 
 #include <algorithm>
@@ -12,13 +13,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "recio/edit/decimal_digits.h"
 #include "recio/edit/few_digits.h"
 #include "recio/edit/field_editors.h"
+#include "recio/edit/fixed_field.h"
 #include "recio/edit/list_fields.h"
 
 namespace {
@@ -27,14 +31,31 @@ constexpr uint64_t block_size = uint64_t{1} << 20;
 constexpr uint64_t progress_every = uint64_t{1} << 28;
 constexpr int max_reported_mismatches = 20;
 
-const recio::RealEditing f7_5{recio::RealDescriptor::fixed, 7, 5, 2, 0, false, 'E'};
+constexpr recio::RealEditing fixed(int32_t w, int32_t d, bool plus_sign = false) {
+  return {recio::RealDescriptor::fixed, w, d, 2, 0, plus_sign, 'E'};
+}
+
+// F7.5 first: the undecided count below is of it.
+constexpr recio::RealEditing fixed_descriptors[] = {fixed(7, 5), fixed(7, 5, true), fixed(1, 0), fixed(3, 0),
+                                                     fixed(4, 1), fixed(5, 2),       fixed(8, 0), fixed(8, 3),
+                                                     fixed(8, 7), fixed(10, 3),      fixed(12, 7), fixed(16, 9)};
+constexpr size_t descriptor_count = std::size(fixed_descriptors);
+const char* const descriptor_names[descriptor_count] = {"F7.5", "SP F7.5", "F1.0", "F3.0", "F4.1",  "F5.2",
+                                                         "F8.0", "F8.3",    "F8.7", "F10.3", "F12.7", "F16.9"};
 
 std::atomic<uint64_t> next_block{0};
 std::atomic<uint64_t> checked{0};
 std::atomic<uint64_t> mismatches{0};
 std::atomic<uint64_t> undecided_f7_5{0};
 std::atomic<uint64_t> undecided_list{0};
+std::atomic<uint64_t> whole_fields_taken[descriptor_count];
 std::mutex output_lock;
+
+// The w characters of a field as placing it gives them.
+std::string placed_field(const recio::FieldText& text, int32_t w) {
+  const recio::PlacedField placed = recio::place_field(text, w);
+  return std::string(static_cast<size_t>(placed.blanks), ' ') + std::string(placed.chars, static_cast<size_t>(placed.length));
+}
 
 bool same_field(const recio::FieldText& a, const recio::FieldText& b) {
   return a.overflow == b.overflow && a.length == b.length && a.leading_blanks == b.leading_blanks &&
@@ -62,6 +83,11 @@ int f7_5_digits(int p) { return std::clamp(p + 5, 0, recio::max_few_digits); }
 int list_digits(int) { return recio::max_few_digits; }
 
 void check_blocks(uint64_t first, uint64_t last) {
+  recio::WholeFixedField whole_fields[descriptor_count];
+  bool whole_field_applies[descriptor_count];
+  for (size_t i = 0; i < descriptor_count; ++i) {
+    whole_field_applies[i] = recio::prepare_whole_fixed_field(fixed_descriptors[i], whole_fields[i]);
+  }
   const uint64_t block_count = (last - first) / block_size + 1;
   recio::FieldText direct;
   recio::FieldText general;
@@ -73,13 +99,27 @@ void check_blocks(uint64_t first, uint64_t last) {
     uint64_t local_mismatches = 0;
     uint64_t local_undecided_f = 0;
     uint64_t local_undecided_list = 0;
+    uint64_t local_taken[descriptor_count] = {};
     for (uint64_t pattern = begin; pattern < end; ++pattern) {
       const float value = std::bit_cast<float>(static_cast<uint32_t>(pattern));
-      recio::edit_real(value, f7_5, direct);
-      recio::edit_real_by_decimal_digits(value, f7_5, general);
-      if (!same_field(direct, general)) {
-        ++local_mismatches;
-        report(pattern, "F7.5", direct.chars, direct.length, general.chars, general.length);
+      const recio::DecimalDigits digits = recio::to_decimal_digits(value);
+      for (size_t i = 0; i < descriptor_count; ++i) {
+        const recio::RealEditing& how = fixed_descriptors[i];
+        const recio::WholeFixedField& prepared = whole_fields[i];
+        recio::edit_real(value, how, direct);
+        recio::edit_real_from_decimal_digits(digits, how, general);
+        if (!same_field(direct, general)) {
+          ++local_mismatches;
+          report(pattern, descriptor_names[i], direct.chars, direct.length, general.chars, general.length);
+        }
+        char whole[recio::whole_fixed_field_room];
+        if (!whole_field_applies[i] || !recio::edit_whole_fixed_field(value, prepared, whole)) continue;
+        ++local_taken[i];
+        const std::string reference = placed_field(general, how.w);
+        if (reference.size() != static_cast<size_t>(how.w) || reference.compare(0, reference.size(), whole, reference.size()) != 0) {
+          ++local_mismatches;
+          report(pattern, descriptor_names[i], whole, how.w, reference.data(), static_cast<int>(reference.size()));
+        }
       }
       const int listed = recio::list_real_text(value, list_direct);
       const int reference = recio::list_real_text_by_decimal_digits(value, list_general);
@@ -90,6 +130,7 @@ void check_blocks(uint64_t first, uint64_t last) {
       local_undecided_f += decides(value, f7_5_digits) ? 0 : 1;
       local_undecided_list += decides(value, list_digits) ? 0 : 1;
     }
+    for (size_t i = 0; i < descriptor_count; ++i) whole_fields_taken[i] += local_taken[i];
     mismatches += local_mismatches;
     undecided_f7_5 += local_undecided_f;
     undecided_list += local_undecided_list;
@@ -120,5 +161,8 @@ int main(int argc, char** argv) {
   std::printf("done: %" PRIu64 " patterns checked, %" PRIu64 " mismatches; left to the general route: %" PRIu64
               " for F7.5, %" PRIu64 " for list-directed\n",
               checked.load(), mismatches.load(), undecided_f7_5.load(), undecided_list.load());
+  for (size_t i = 0; i < descriptor_count; ++i) {
+    std::printf("%s: %" PRIu64 " patterns as a whole field\n", descriptor_names[i], whole_fields_taken[i].load());
+  }
   return mismatches == 0 ? 0 : 1;
 }
