@@ -6,6 +6,7 @@
 #include <span>
 
 #include "recio/edit/field_editors.h"
+#include "recio/edit/fixed_field.h"
 #include "recio/edit/repeat_values.h"
 
 namespace recio {
@@ -341,7 +342,18 @@ const FormatEntry* lone_descriptor(const CompiledFormat& format) {
 size_t write_straight_records(const RealEditing& editing, const OutputItems& items, RecordSink& record) {
   StraightRecords window = record.straight_records();
   if (window.next == nullptr) return 0;
+  // Fw.d fields of up to whole_fixed_field_room characters are edited whole where their
+  // record goes, when the window has the room the editor writes in.
+  WholeFixedField whole;
+  const bool whole_fields = prepare_whole_fixed_field(editing, whole);
+  const int32_t w = editing.w;
+  const int64_t whole_room = std::max(w + 2, whole_fixed_field_room);
+  char whole_field[whole_fixed_field_room];
   FieldText text;
+  const auto edited_field = [&](float value) {
+    edit_real(value, editing, text);
+    return place_field(text, w);
+  };
   size_t i = 0;
   for (const size_t last = items.size() - 1; i < last;) {
     const std::span<const OutputItem> run = items.run_from(i);
@@ -351,15 +363,30 @@ size_t write_straight_records(const RealEditing& editing, const OutputItems& ite
         return i;
       }
       ++i;
-      edit_real(item.value.real4, editing, text);
-      const PlacedField placed = place_field(text, editing.w);
+      const float value = item.value.real4;
+      PlacedField placed;
+      if (whole_fields && window.room() >= whole_room) {
+        if (edit_whole_fixed_field(value, whole, window.next)) {
+          window.end_record_of(w);
+          continue;
+        }
+        placed = edited_field(value);
+      } else if (whole_fields && edit_whole_fixed_field(value, whole, whole_field)) {
+        placed = PlacedField{0, whole_field, w};
+      } else {
+        placed = edited_field(value);
+      }
       if (window.put(placed.blanks, placed.chars, placed.length)) continue;
       // A record that does not fit where the window ends goes the general way, which
-      // writes out the full block.
+      // fills the block and writes it out.
       record.end_straight_records(window);
-      emit_field(record, placed.blanks, placed.chars, placed.length);
-      record.pending_blanks = 0;
-      record.end_record();
+      if (placed.blanks > 0) {
+        emit_field(record, placed.blanks, placed.chars, placed.length);
+        record.pending_blanks = 0;
+        record.end_record();
+      } else {
+        record.emit_record(placed.chars, placed.length);
+      }
       window = record.straight_records();
       if (window.next == nullptr) return i;
     }
@@ -392,8 +419,7 @@ int write_under_lone_descriptor(const FormatEntry& only, const OutputItems& item
   // Places the edited real field. With one use to a record and more elements after this
   // one, its record holds only this field and the next element's reversion ends it, so it is
   // ended at once (the last record is the statement's to end).
-  const auto place_real_field = [&](bool more_follow) {
-    const PlacedField placed = place_field(text, editing.w);
+  const auto place_real_field = [&](const PlacedField& placed, bool more_follow) {
     if (uses_per_record == 1 && uses == 0 && more_follow && placed.blanks <= 0) {
       record.emit_record(placed.chars, placed.length);
       return;  // uses stays 0: the next element begins the next record
@@ -401,6 +427,10 @@ int write_under_lone_descriptor(const FormatEntry& only, const OutputItems& item
     emit_field(record, placed.blanks, placed.chars, placed.length);
     ++uses;
   };
+  // Fw.d of up to whole_fixed_field_room characters: the field edited whole, its blanks in it.
+  WholeFixedField whole;
+  const bool whole_fields = prepare_whole_fixed_field(editing, whole);
+  char whole_field[whole_fixed_field_room];
   const size_t straight = uses_per_record == 1 && real_descriptor_kind && !items.empty()
                               ? write_straight_records(editing, items, record)
                               : 0;
@@ -408,15 +438,19 @@ int write_under_lone_descriptor(const FormatEntry& only, const OutputItems& item
     const OutputItem& item = items[i];
     if (real_descriptor_kind && item.kind == ItemKind::real4) {  // the common element
       revert_when_due();
+      if (whole_fields && edit_whole_fixed_field(item.value.real4, whole, whole_field)) {
+        place_real_field(PlacedField{0, whole_field, w}, i + 1 < count);
+        continue;
+      }
       edit_real(item.value.real4, editing, text);
-      place_real_field(i + 1 < count);
+      place_real_field(place_field(text, w), i + 1 < count);
       continue;
     }
     for (int part = 0; part < parts_of(item.kind); ++part) {
       revert_when_due();
       if (real_descriptor_kind && item_class(item.kind) == ItemClass::real) {
         edit_real_part(editing, item, part, text);
-        place_real_field(i + 1 < count || part + 1 < parts_of(item.kind));
+        place_real_field(place_field(text, w), i + 1 < count || part + 1 < parts_of(item.kind));
         continue;
       }
       if (int error = write_element(settings, item, part, text, record)) return error;

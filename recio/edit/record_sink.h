@@ -34,6 +34,14 @@ struct StraightRecords {
     return true;
   }
 
+  // Bytes free at next.
+  int64_t room() const { return end - next; }
+  // Ends a record of n characters that were written at next: its line end after them.
+  void end_record_of(int n) {
+    std::memcpy(next + n, "\r\n", 2);
+    next += n + 2;
+  }
+
  private:
   static constexpr char sixteen_blanks[] = "                ";
 };
