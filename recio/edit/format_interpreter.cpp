@@ -339,13 +339,13 @@ const FormatEntry* lone_descriptor(const CompiledFormat& format) {
 // records straight: each record but the statement's last is the field and its line end, as
 // placing it and reverting would make it. Returns the index of the first item left for the
 // general route (the first that is not a 4-byte real, or the last item).
-size_t write_straight_records(const RealEditing& editing, const OutputItems& items, RecordSink& record) {
+// whole_fields: Fw.d of up to whole_fixed_field_room characters, made ready in `whole`; such
+// fields are edited whole where their record goes when the window has the room the editor
+// writes in.
+size_t write_straight_records(const RealEditing& editing, bool whole_fields, const WholeFixedField& whole,
+                              const OutputItems& items, RecordSink& record) {
   StraightRecords window = record.straight_records();
   if (window.next == nullptr) return 0;
-  // Fw.d fields of up to whole_fixed_field_room characters are edited whole where their
-  // record goes, when the window has the room the editor writes in.
-  WholeFixedField whole;
-  const bool whole_fields = prepare_whole_fixed_field(editing, whole);
   const int32_t w = editing.w;
   const int64_t whole_room = std::max(w + 2, whole_fixed_field_room);
   char whole_field[whole_fixed_field_room];
@@ -432,7 +432,7 @@ int write_under_lone_descriptor(const FormatEntry& only, const OutputItems& item
   const bool whole_fields = prepare_whole_fixed_field(editing, whole);
   char whole_field[whole_fixed_field_room];
   const size_t straight = uses_per_record == 1 && real_descriptor_kind && !items.empty()
-                              ? write_straight_records(editing, items, record)
+                              ? write_straight_records(editing, whole_fields, whole, items, record)
                               : 0;
   for (size_t i = straight, count = items.size(); i < count; ++i) {
     const OutputItem& item = items[i];
