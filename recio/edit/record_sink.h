@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "recio/io/byte_copy.h"
+#include "recio/edit/byte_copy.h"
 
 namespace recio {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "recio/io/byte_copy.h"
+#include "recio/edit/byte_copy.h"
 
 namespace recio {
 

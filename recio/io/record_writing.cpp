@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "recio/io/byte_copy.h"
+#include "recio/edit/byte_copy.h"
 #include "recio/io/carriage_control.h"
 #include "recio/platform/system_calls.h"
 
