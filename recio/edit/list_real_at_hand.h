@@ -9,6 +9,7 @@
 #include "recio/edit/character_source.h"
 #include "recio/edit/digit_words.h"
 #include "recio/edit/list_input_state.h"
+#include "recio/edit/short_real_in_room.h"
 #include "recio/edit/short_real_text.h"
 
 namespace recio {
@@ -72,6 +73,51 @@ inline SeparatorAfterValue take_separator_at_hand(CharacterSource& source, ListI
   float value;
   const char* const stop = read_short_real(skip_list_blanks(source.next(), end), end, value);
   if (stop == nullptr || take_separator_at_hand(source, state, stop) != SeparatorAfterValue::taken) return false;
+  *target = value;
+  return true;
+}
+
+// take_separator_at_hand for a blank, a comma, or a line end whose next record follows,
+// where the two characters from stop on are at hand: true when it took one.
+[[gnu::always_inline]] inline bool take_separator_in_room(CharacterSource& source, ListInputState& state,
+                                                          const char* stop) {
+  const char after = *stop;
+  if (after == ' ' || after == ',') {
+    source.take_to(stop + 1);
+    state.last_separator = after;
+    state.record_ended_in_value = false;
+  } else if ((after == '\n' || (after == '\r' && stop[1] == '\n')) && state.records_end_at_line_feeds) {
+    source.take_to(stop + (after == '\r' ? 2 : 1));
+    state.last_separator = ' ';
+    state.record_ended_in_value = true;
+  } else {
+    return false;
+  }
+  state.value_length = 0;
+  state.value_form = ValueForm::plain;
+  return true;
+}
+
+// The characters at hand read_usual_list_real_in_room needs: up to 15 blanks, then the text.
+constexpr int list_real_room = 2 * word_digits + short_real_room;
+
+// read_usual_list_real where list_real_room characters are at hand, with no check of where
+// they end: fewer than 16 blanks, the text by read_short_real_in_room, and a separator.
+// false, having taken nothing, for anything else.
+[[gnu::always_inline]] inline bool read_usual_list_real_in_room(CharacterSource& source, ListInputState& state,
+                                                                float* target) {
+  constexpr uint64_t blanks = 0x2020202020202020;
+  const char* p = source.next();
+  if (source.end() - p < list_real_room || state.repeat_left != 0 || state.last_separator == '/') return false;
+  uint64_t other = word_at(p) ^ blanks;  // zero bytes where the blanks are
+  if (other == 0) {
+    p += word_digits;
+    other = word_at(p) ^ blanks;
+    if (other == 0) return false;
+  }
+  float value;
+  const char* const stop = read_short_real_in_room(p + std::countr_zero(other) / 8, value);
+  if (stop == nullptr || !take_separator_in_room(source, state, stop)) return false;
   *target = value;
   return true;
 }

@@ -131,6 +131,16 @@ int32_t get_value(ItemKind kind, T* target) {
   });
 }
 
+// The usual list-directed real read where it lies among fewer characters at hand (near the
+// end of a block); the rest through the item call.
+[[gnu::noinline]] int32_t get_real_at_hand(float* target) {
+  IoStatement* const s = current_statement();
+  if (s != nullptr && !s->formatted && s->started && s->failed_code == 0 && s->direction == Direction::input &&
+      target != nullptr && read_usual_list_real(s->input_source(), s->list_input, target))
+    return 0;
+  return get_real_item(target);
+}
+
 void finish_input(IoStatement& s) {
   if (!s.started) start_input(s);
   Unit& unit = *s.unit;
@@ -314,14 +324,14 @@ int32_t get_integer(int32_t* target) {
   });
 }
 
+// The usual list-directed real of an input statement under way, read where it lies when the
+// rest of its record is at hand; the rest in calls of their own.
 int32_t get_real(float* target) {
-  // The usual list-directed real of an input statement under way, read where it lies; the
-  // rest in a call of its own, so this path saves no registers.
   IoStatement* const s = current_statement();
   if (s != nullptr && !s->formatted && s->started && s->failed_code == 0 && s->direction == Direction::input &&
-      target != nullptr && read_usual_list_real(s->input_source(), s->list_input, target))
+      target != nullptr && read_usual_list_real_in_room(s->input_source(), s->list_input, target))
     return 0;
-  return get_real_item(target);
+  return get_real_at_hand(target);
 }
 
 int32_t get_integer1(int8_t* target) { return get_value(ItemKind::integer1, target); }

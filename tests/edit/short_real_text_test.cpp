@@ -1,9 +1,12 @@
-// The usual real text read where it lies: which texts it takes, where it stops, and its
-// value against the C library's correctly rounded strtod followed by the cast to float.
-// Every text lies in a buffer of exactly its own size, so a read past its end is caught by
-// the sanitizers.
+// The usual real text read where it lies, with checks of where the characters end and with
+// room to spare: which texts each takes, where it stops, and its value against the C
+// library's correctly rounded strtod followed by the cast to float. Every text lies in a
+// buffer of exactly its own size or of the room, so a read past it is caught by the
+// sanitizers.
 
 #include "recio/edit/short_real_text.h"
+
+#include "recio/edit/short_real_in_room.h"
 
 #include <gtest/gtest.h>
 
@@ -98,13 +101,13 @@ TEST(ShortRealText, leaves_every_other_text_to_the_general_reader) {
   EXPECT_FALSE(read_alone("").taken);
 }
 
-// Random texts of the usual form: a sign or none, up to 19 digits with a point among them or
-// none, an exponent of a letter, a sign or none, and two digits, or no exponent.
-std::string random_usual_text(std::mt19937_64& random) {
+// Random texts of the usual form: a sign or none, up to max_digits digits with a point among
+// them or none, an exponent of a letter, a sign or none, and two digits, or no exponent.
+std::string random_usual_text(std::mt19937_64& random, unsigned max_digits = 19) {
   std::string text;
   const unsigned sign = random() % 3;
   if (sign != 0) text += sign == 1 ? '-' : '+';
-  const int digits = 1 + static_cast<int>(random() % 19);
+  const int digits = 1 + static_cast<int>(random() % max_digits);
   const int point = static_cast<int>(random() % static_cast<unsigned>(digits + 2)) - 1;  // -1: none
   for (int i = 0; i < digits; ++i) {
     if (i == point) text += '.';
@@ -136,6 +139,89 @@ TEST(ShortRealText, random_usual_texts_against_the_library) {
   }
   // Only significands beyond 2^53, powers beyond 10^22 and texts without room are left.
   EXPECT_GT(taken, count / 2);
+}
+
+struct RoomRead {
+  bool taken = false;
+  size_t length = 0;  // characters of the text, when taken
+  float value = 0;
+};
+
+bool ends_a_value(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The text, then blanks up to the room; taken when the reader stops before a character
+// that ends a value.
+RoomRead read_in_room(const std::string& text) {
+  std::vector<char> buffer(text.begin(), text.end());
+  if (buffer.size() < static_cast<size_t>(short_real_room)) buffer.resize(short_real_room, ' ');
+  const char* const begin = buffer.data();
+  float value = 9.0f;
+  const char* const stop = read_short_real_in_room(begin, value);
+  if (stop == nullptr) {
+    EXPECT_EQ(value, 9.0f) << text;  // left alone
+    return {};
+  }
+  EXPECT_LT(stop, begin + buffer.size() - 1) << text;  // a line end's two characters are at hand
+  if (!ends_a_value(*stop)) return {};
+  return {true, static_cast<size_t>(stop - begin), value};
+}
+
+TEST(ShortRealInRoom, takes_the_usual_texts_and_stops_where_they_end) {
+  const std::string texts[] = {
+      // The two forms of list-directed output, one digit before the point or more.
+      "-6.527590E-08", "7.499122E+08", "-1.171308", "-783484.700000", "3773014.000000", "0.000000",
+      // A zero after the point, seven digits after it, eight or fourteen digits in all.
+      "1.052000E-01", ".1234567", "10.000000", "1234567.1234567", "-10.000001234567",
+      // Other letters, no digits on one side of the point, no point.
+      "2.5d-03", "3.75e+01", "4D+02", "+.5", "5.", "1234567", "-0.0",
+      // The exponent range of the exact powers.
+      "1E-22", "9.999999E+22", "0E+22",
+  };
+  for (const std::string& number : texts) {
+    for (const char* after : {" ", ",", "\r\n", "\n", "\t"}) {
+      const std::string text = number + after;
+      const RoomRead got = read_in_room(text);
+      ASSERT_TRUE(got.taken) << text;
+      EXPECT_EQ(got.length, number.size()) << text;
+      expect_same_bits(got.value, reference_value(text, got.length), text);
+    }
+  }
+  expect_same_bits(read_in_room("-0.0 ").value, -0.0f, "-0.0");
+  expect_same_bits(read_in_room("-0.000000E+00 ").value, -0.0f, "-0.000000E+00");
+}
+
+TEST(ShortRealInRoom, leaves_every_other_text_to_the_readers_with_checks) {
+  const char* const texts[] = {
+      // Exponents without a sign, of one digit or three, without a letter, or without digits.
+      "1.5E05", "1.5E+5", "1.5E+123", "1.5+05", "1.5E", "1.5E-", "1.5E-x5",
+      // No digits at all.
+      ".", "-", "-.", "E5", "", "+-5",
+      // Eight digits before the point, fifteen in all, powers beyond 10^22.
+      "12345678", "12345678.5", "1234567.12345678", "1E+23", "1E-23", "12.5E-22",
+      // A digit after the shape d.dddddd (the readers with checks take it).
+      "1.0000000", "1.23456789012345", "-6.5275901E-08",
+      // A character that cannot end a value: a slash, a second point, a letter.
+      "1.5/", "1.5.2", "12x", "-6.527590E-08/",
+  };
+  for (const char* text : texts) EXPECT_FALSE(read_in_room(std::string(text) + " ").taken) << text;
+}
+
+TEST(ShortRealInRoom, random_usual_texts_against_the_library) {
+  std::mt19937_64 random(20261221);
+  int taken = 0;
+  constexpr int count = 200000;
+  for (int i = 0; i < count; ++i) {
+    const std::string number = random_usual_text(random, 15);
+    const std::string text = number + " ,\r\n"[random() % 4];
+    const RoomRead got = read_in_room(text);
+    if (!got.taken) continue;
+    ++taken;
+    ASSERT_EQ(got.length, number.size()) << text;
+    expect_same_bits(got.value, reference_value(text, got.length), text);
+  }
+  // Left: more than 7 digits before the point or 14 in all, exponents without a sign, powers
+  // beyond 10^22.
+  EXPECT_GT(taken, count / 4);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Reads texts of all 2^32 four-byte real patterns through the short reader of list-directed
-// input (read_short_real, and convert_real, which uses it for short texts) and through the
-// general conversion (convert_real_prefix), and compares where each stops and the value.
+// Reads texts of all 2^32 four-byte real patterns through the short readers of list-directed
+// input (read_short_real_in_room, read_short_real, and convert_real, which uses the second
+// for short texts) and through the general conversion (convert_real_prefix), and compares
+// where each stops and the value.
 // The texts of each value: its list-directed text, its F16.6 field, the list-directed text
 // with three zeros after its digits, without its exponent, and the list-directed text of the
 // same value as an 8-byte real (16 digits, three exponent digits).
@@ -20,6 +21,7 @@
 #include "recio/edit/field_editors.h"
 #include "recio/edit/list_fields.h"
 #include "recio/edit/number_conversion.h"
+#include "recio/edit/short_real_in_room.h"
 #include "recio/edit/short_real_text.h"
 #include "tests/exhaustive/pattern_blocks.h"
 
@@ -30,11 +32,13 @@ constexpr int text_kinds = 5;
 constexpr const char* kind_names[text_kinds] = {"list", "F16.6", "trailing zeros", "no exponent", "8-byte list"};
 // Room after each text: the blanks a record holds after a value.
 constexpr int room = 24;
+static_assert(room + 1 >= recio::short_real_room, "the reader with room reads only the text's buffer");
 
 const recio::RealEditing f16_6{recio::RealDescriptor::fixed, 16, 6, 2, 0, false, 'E'};
 
 std::atomic<uint64_t> mismatches{0};
 std::atomic<uint64_t> short_taken[text_kinds];
+std::atomic<uint64_t> room_taken[text_kinds];
 
 void report(uint64_t pattern, std::string_view text, const char* what) {
   if (mismatches > max_reported_mismatches) return;
@@ -44,9 +48,12 @@ void report(uint64_t pattern, std::string_view text, const char* what) {
 
 bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
-// One text, followed by a separator and blanks: the short reader, when it takes the text,
-// and convert_real on the text alone, against the general conversion.
-bool check_text(uint64_t pattern, std::string_view text, char separator, bool& taken) {
+bool ends_a_value(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\r' || c == '\n'; }
+
+// One text, followed by a separator and blanks: the short readers, when they take the text
+// (the one with room when its stop ends a value), and convert_real on the text alone,
+// against the general conversion.
+bool check_text(uint64_t pattern, std::string_view text, char separator, bool& taken, bool& taken_in_room) {
   char buffer[recio::edit_buffer_size + room + 1];
   std::memcpy(buffer, text.data(), text.size());
   std::memset(buffer + text.size(), ' ', room + 1);
@@ -64,6 +71,13 @@ bool check_text(uint64_t pattern, std::string_view text, char separator, bool& t
   bool same = true;
   if (taken && (short_stop != general_stop || general.error != 0 || !same_bits(value, general.value))) {
     report(pattern, text, "the short reader differs");
+    same = false;
+  }
+  float room_value = 0;
+  const char* const room_stop = recio::read_short_real_in_room(buffer, room_value);
+  taken_in_room = room_stop != nullptr && ends_a_value(*room_stop);
+  if (taken_in_room && (room_stop != general_stop || general.error != 0 || !same_bits(room_value, general.value))) {
+    report(pattern, text, "the short reader with room differs");
     same = false;
   }
   const recio::RealConversion whole = recio::convert_real(text.data(), static_cast<int>(text.size()));
@@ -87,6 +101,7 @@ void check_block(uint64_t begin, uint64_t end) {
   recio::FieldText fixed;
   uint64_t local_mismatches = 0;
   uint64_t local_taken[text_kinds] = {};
+  uint64_t local_room_taken[text_kinds] = {};
   for (uint64_t pattern = begin; pattern < end; ++pattern) {
     const float value = std::bit_cast<float>(static_cast<uint32_t>(pattern));
     if (!std::isfinite(value)) continue;
@@ -109,13 +124,19 @@ void check_block(uint64_t begin, uint64_t end) {
     for (int kind = 0; kind < text_kinds; ++kind) {
       if (texts[kind].empty()) continue;
       bool taken = false;
-      if (!check_text(pattern, texts[kind], separators[(pattern + static_cast<uint64_t>(kind)) % 5], taken))
+      bool taken_in_room = false;
+      if (!check_text(pattern, texts[kind], separators[(pattern + static_cast<uint64_t>(kind)) % 5], taken,
+                      taken_in_room))
         ++local_mismatches;
       local_taken[kind] += taken ? 1 : 0;
+      local_room_taken[kind] += taken_in_room ? 1 : 0;
     }
   }
   mismatches += local_mismatches;
-  for (int kind = 0; kind < text_kinds; ++kind) short_taken[kind] += local_taken[kind];
+  for (int kind = 0; kind < text_kinds; ++kind) {
+    short_taken[kind] += local_taken[kind];
+    room_taken[kind] += local_room_taken[kind];
+  }
 }
 
 }  // namespace
@@ -127,6 +148,8 @@ int main(int argc, char** argv) {
   std::printf("done: %" PRIu64 " patterns checked, %" PRIu64 " mismatches; texts the short reader took:", checked,
               mismatches.load());
   for (int kind = 0; kind < text_kinds; ++kind) std::printf(" %s %" PRIu64 ";", kind_names[kind], short_taken[kind].load());
+  std::printf(" the reader with room:");
+  for (int kind = 0; kind < text_kinds; ++kind) std::printf(" %s %" PRIu64 ";", kind_names[kind], room_taken[kind].load());
   std::printf("\n");
   return mismatches == 0 ? 0 : 1;
 }

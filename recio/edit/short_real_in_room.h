@@ -1,0 +1,114 @@
+#pragma once
+// The usual real text of list-directed input, read where at least short_real_room characters
+// are at hand from its first one: whole words are read with no check of where the characters
+// end, and the two shapes list-directed output writes ("-6.527590E-08" and "-783484.700000")
+// take the fewest steps. Anything else is left to read_short_real and the general reader.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "recio/edit/digit_words.h"
+#include "recio/edit/exact_powers_of_ten.h"
+#include "recio/edit/short_real_text.h"
+
+namespace recio {
+
+// The characters the reader may look at from the first one of the text, and the two after
+// the place where it stops that a separator may take.
+constexpr int short_real_room = 24;
+
+namespace short_real_room_detail {
+
+inline uint32_t four_bytes_at(const char* p) {
+  uint32_t four;
+  std::memcpy(&four, p, sizeof four);
+  return four;
+}
+
+// An exponent letter (E e D d) and its sign, the first two of four bytes, bits 0 and 5 of
+// the letter dropped.
+constexpr uint32_t letter_and_sign_bits = 0xFFDE;
+constexpr uint32_t letter_and_minus = '-' << 8 | 'D';
+constexpr uint32_t letter_and_plus = '+' << 8 | 'D';
+
+// The marks of non_digit_bytes for seven digits and a zero byte.
+constexpr uint64_t zero_top_byte_mark = uint64_t{0x80} << 56;
+
+}  // namespace short_real_room_detail
+
+// The real text at text, with short_real_room characters readable from text on: returns
+// where it stops and sets value as read_short_real does, whenever the character at the stop
+// is a blank, a comma, a tab or a line end. It does not look at that character: a caller
+// takes the text only with one of those there (a third exponent digit, an exponent sign
+// without its letter, a digit past the ones read stop it too). nullptr, value untouched, for
+// texts of other shapes: no digits, more than 7 digits before the point or 14 in all, an
+// exponent letter without a sign and two digits, or a power of ten outside 10^-22..10^22.
+[[gnu::always_inline]] inline const char* read_short_real_in_room(const char* text, float& value) {
+  using namespace short_real_room_detail;
+  const char* p = text;
+  const bool minus = *p == '-';
+  p += (*p == '-') | (*p == '+');
+  const uint64_t word = word_at(p);
+  uint64_t significand;
+  int fraction_count;
+  const char* stop;
+  // "d.dddddd": the point left out, the seven digits in the low bytes and the top one zero.
+  const uint64_t first_and_fraction = word ^ ((word ^ (word >> 8)) & ~uint64_t{0xFF});
+  if (p[1] == '.' && non_digit_bytes(first_and_fraction) == zero_top_byte_mark) {
+    significand = leading_digits_value(first_and_fraction, 7);
+    fraction_count = 6;
+    stop = p + 8;
+  } else {
+    const uint64_t marks = non_digit_bytes(word);
+    if (marks == 0) return nullptr;
+    const int before = std::countr_zero(marks) / 8;
+    if (p[before] != '.') {
+      if (before == 0) return nullptr;
+      significand = leading_digits_value(word, before);
+      fraction_count = 0;
+      stop = p + before;
+    } else {
+      // The digits before the point, then those after it: seven of the word's bytes, the top
+      // one zero.
+      const uint64_t below = (uint64_t{1} << (8 * before)) - 1;
+      const uint64_t joined = (word & below) | ((word >> 8) & ~below);
+      int digits = std::countr_zero(non_digit_bytes(joined)) / 8;
+      if (digits == 0) return nullptr;
+      significand = leading_digits_value(joined, digits);
+      if (digits == 7) {
+        // More digits may follow from p + 8 on.
+        const uint64_t more_word = word_at(p + word_digits);
+        const uint64_t more_marks = non_digit_bytes(more_word);
+        if (more_marks == 0) return nullptr;
+        const int more = std::countr_zero(more_marks) / 8;
+        if (more > 0) {
+          significand = significand * short_real_detail::digit_scales[more] + leading_digits_value(more_word, more);
+          digits += more;
+        }
+      }
+      fraction_count = digits - before;
+      stop = p + digits + 1;
+    }
+  }
+  // At most 14 digits: below 2^53.
+  int exponent = -fraction_count;
+  const uint32_t four = four_bytes_at(stop);
+  const uint32_t letter_and_sign = four & letter_and_sign_bits;
+  if (letter_and_sign == letter_and_minus || letter_and_sign == letter_and_plus) {
+    const uint32_t pair = four >> 16;
+    if ((((pair + 0x4646) | (pair - 0x3030)) & 0x8080) != 0) return nullptr;  // two digits
+    const int written = static_cast<int>((pair & 0xFF) * 10 + (pair >> 8)) - '0' * 11;
+    exponent += letter_and_sign == letter_and_minus ? -written : written;
+    stop += 4;
+  }
+  if (exponent < -largest_exact_power || exponent > largest_exact_power) return nullptr;
+  const double exact = static_cast<double>(static_cast<int64_t>(significand));
+  const double magnitude =
+      exponent < 0 ? exact / exact_powers_of_ten[-exponent] : exact * exact_powers_of_ten[exponent];
+  // At most 10^14 * 10^22 and at least 10^-22 (or zero): inside the 4-byte range.
+  value = static_cast<float>(minus ? -magnitude : magnitude);
+  return stop;
+}
+
+}  // namespace recio
