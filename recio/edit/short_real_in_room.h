@@ -97,8 +97,10 @@ constexpr uint64_t zero_top_byte_mark = uint64_t{0x80} << 56;
   const uint32_t letter_and_sign = four & letter_and_sign_bits;
   if (letter_and_sign == letter_and_minus || letter_and_sign == letter_and_plus) {
     const uint32_t pair = four >> 16;
-    if ((((pair + 0x4646) | (pair - 0x3030)) & 0x8080) != 0) return nullptr;  // two digits
-    const int written = static_cast<int>((pair & 0xFF) * 10 + (pair >> 8)) - '0' * 11;
+    const uint32_t pair_digits = pair - 0x3030;
+    if ((((pair + 0x4646) | pair_digits) & 0x8080) != 0) return nullptr;  // two digits
+    // The tens in the low byte: ten of them and the units in the high byte, then shifted down.
+    const int written = static_cast<int>(((pair_digits * (10 * 256 + 1)) >> 8) & 0xFF);
     exponent += letter_and_sign == letter_and_minus ? -written : written;
     stop += 4;
   }

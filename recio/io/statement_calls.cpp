@@ -131,13 +131,10 @@ int32_t get_value(ItemKind kind, T* target) {
   });
 }
 
-// The usual list-directed real read where it lies among fewer characters at hand (near the
-// end of a block); the rest through the item call.
-[[gnu::noinline]] int32_t get_real_at_hand(float* target) {
-  IoStatement* const s = current_statement();
-  if (s != nullptr && !s->formatted && s->started && s->failed_code == 0 && s->direction == Direction::input &&
-      target != nullptr && read_usual_list_real(s->input_source(), s->list_input, target))
-    return 0;
+// The usual list-directed real of a started statement read where it lies among fewer
+// characters at hand (near the end of a block); the rest through the item call.
+[[gnu::noinline]] int32_t get_real_at_hand(IoStatement& s, float* target) {
+  if (read_usual_list_real(s.input_source(), s.list_input, target)) return 0;
   return get_real_item(target);
 }
 
@@ -328,10 +325,12 @@ int32_t get_integer(int32_t* target) {
 // rest of its record is at hand; the rest in calls of their own.
 int32_t get_real(float* target) {
   IoStatement* const s = current_statement();
-  if (s != nullptr && !s->formatted && s->started && s->failed_code == 0 && s->direction == Direction::input &&
-      target != nullptr && read_usual_list_real_in_room(s->input_source(), s->list_input, target))
-    return 0;
-  return get_real_at_hand(target);
+  // Formatted statements, statements not yet started, failed or refused: the item call.
+  if (s == nullptr || s->formatted || !s->started || s->failed_code != 0 || s->direction != Direction::input ||
+      target == nullptr)
+    return get_real_item(target);
+  if (read_usual_list_real_in_room(s->input_source(), s->list_input, target)) return 0;
+  return get_real_at_hand(*s, target);
 }
 
 int32_t get_integer1(int8_t* target) { return get_value(ItemKind::integer1, target); }
