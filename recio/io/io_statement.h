@@ -102,6 +102,8 @@ struct IoStatement final : RecordSink, CharacterSource {
     if (!reading_) begin_reading();
     return *this;
   }
+  // The characters at hand (next() to end()) are the unit's: a value read may take them.
+  bool reading() const { return reading_; }
   void end_reading() {
     if (reading_) give_back_position();
   }
