@@ -14,4 +14,8 @@ namespace recio {
 // when the cache lets the entry go.
 std::shared_ptr<const CompiledFormat> compiled_format_of(const char* text, int32_t length);
 
+// Makes `held` what compiled_format_of gives for the text; when it already holds the form
+// the cache has for the text, it is left as it is (no count of holders changes).
+void hold_compiled_format(std::shared_ptr<const CompiledFormat>& held, const char* text, int32_t length);
+
 }  // namespace recio

@@ -164,7 +164,7 @@ int32_t begin_internal(Direction direction, char* buffer, int32_t record_length,
     if (int32_t error = start_internal_file(st.internal, buffer, record_length, record_count)) st.fail(error);
     if (format != nullptr) {
       st.formatted = true;
-      st.format = compiled_format_of(format, format_length);
+      hold_compiled_format(st.format, format, format_length);
     }
   });
 }
@@ -196,7 +196,7 @@ int32_t begin_statement(Direction direction, int32_t designator, const char* for
     }
     if (format != nullptr) {
       st.formatted = true;
-      st.format = compiled_format_of(format, format_length);
+      hold_compiled_format(st.format, format, format_length);
     }
   });
 }

@@ -35,7 +35,8 @@ IoStatement& push_statement() {
   IoStatement& s = *stack.pool[stack.depth++];
   s.unit = nullptr;
   s.formatted = false;
-  s.format.reset();
+  // The format a statement held stays held (it is only read when the statement is
+  // formatted), so that the same format in the next statement costs no count of holders.
   s.advance = true;
   s.size_target = nullptr;
   s.error_return = s.end_return = s.record_return = false;

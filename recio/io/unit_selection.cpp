@@ -40,8 +40,7 @@ void begin_statement_on_unit(IoStatement& s) {
   // The end of file of the one console unit that both directions share on terminals is the
   // end of the typed input: output to the console goes on after it, as it does when the two
   // directions have units of their own.
-  const bool console_output = s.direction == Direction::output && &unit == &console_output_unit();
-  if (unit.at_end_of_file && !console_output) s.fail(6405);
+  if (unit.at_end_of_file && !(s.direction == Direction::output && &unit == &console_output_unit())) s.fail(6405);
 }
 
 }  // namespace recio
