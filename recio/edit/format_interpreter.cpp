@@ -354,10 +354,26 @@ size_t write_straight_records(const RealEditing& editing, bool whole_fields, con
     edit_real(value, editing, text);
     return place_field(text, w);
   };
+  const int64_t record_size = w + 2;
   size_t i = 0;
   for (const size_t last = items.size() - 1; i < last;) {
     const std::span<const OutputItem> run = items.run_from(i);
-    for (const OutputItem& item : run.first(std::min(run.size(), last - i))) {
+    const size_t first = i;
+    const size_t run_end = i + std::min(run.size(), last - i);
+    while (i < run_end) {
+      if (whole_fields && window.room() >= whole_room) {
+        // Fields edited whole where their records go, as many as the window has the room
+        // for: the record starting j records on has room() - j * record_size.
+        const size_t fit = static_cast<size_t>((window.room() - whole_room) / record_size) + 1;
+        const size_t stop = i + std::min(fit, run_end - i);
+        while (i < stop && run[i - first].kind == ItemKind::real4 &&
+               edit_whole_fixed_field(run[i - first].value.real4, whole, window.next)) {
+          window.end_record_of(w);
+          ++i;
+        }
+        if (i == run_end) break;
+      }
+      const OutputItem& item = run[i - first];
       if (item.kind != ItemKind::real4) {
         record.end_straight_records(window);
         return i;
@@ -365,13 +381,7 @@ size_t write_straight_records(const RealEditing& editing, bool whole_fields, con
       ++i;
       const float value = item.value.real4;
       PlacedField placed;
-      if (whole_fields && window.room() >= whole_room) {
-        if (edit_whole_fixed_field(value, whole, window.next)) {
-          window.end_record_of(w);
-          continue;
-        }
-        placed = edited_field(value);
-      } else if (whole_fields && edit_whole_fixed_field(value, whole, whole_field)) {
+      if (whole_fields && edit_whole_fixed_field(value, whole, whole_field)) {
         placed = PlacedField{0, whole_field, w};
       } else {
         placed = edited_field(value);
