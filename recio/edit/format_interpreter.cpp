@@ -365,12 +365,18 @@ size_t write_straight_records(const RealEditing& editing, bool whole_fields, con
         // Fields edited whole where their records go, as many as the window has the room
         // for: the record starting j records on has room() - j * record_size.
         const size_t fit = static_cast<size_t>((window.room() - whole_room) / record_size) + 1;
-        const size_t stop = i + std::min(fit, run_end - i);
-        while (i < stop && run[i - first].kind == ItemKind::real4 &&
-               edit_whole_fixed_field(run[i - first].value.real4, whole, window.next)) {
-          window.end_record_of(w);
-          ++i;
+        // Copies whose address is never taken, so that the stores of the fields cannot
+        // change them and they stay in registers.
+        const WholeFixedField field = whole;
+        StraightRecords filling = window;
+        const OutputItem* item = &run[i - first];
+        const OutputItem* const stop = item + std::min(fit, run_end - i);
+        for (; item != stop && item->kind == ItemKind::real4; ++item) {
+          if (!edit_whole_fixed_field(item->value.real4, field, filling.next)) break;
+          filling.end_record_of(w);
         }
+        i = static_cast<size_t>(item - run.data()) + first;
+        window = filling;
         if (i == run_end) break;
       }
       const OutputItem& item = run[i - first];
