@@ -60,13 +60,22 @@ std::shared_ptr<const CompiledFormat> compiled_format_of(const char* text, int32
   return cache.entries[0].compiled;
 }
 
+namespace {
+
+// Out of line, so that a format held already costs no saved registers.
+[[gnu::noinline]] void hold_anew(std::shared_ptr<const CompiledFormat>& held, const char* text, int32_t length) {
+  held = compiled_format_of(text, length);
+}
+
+}  // namespace
+
 void hold_compiled_format(std::shared_ptr<const CompiledFormat>& held, const char* text, int32_t length) {
   // The text compiled last, held already: a statement run again in a loop.
   const FormatCache& cache = format_cache();
   if (cache.used > 0 && held == cache.entries[0].compiled && cache.entries[0].text == format_text(text, length)) {
     return;
   }
-  held = compiled_format_of(text, length);
+  hold_anew(held, text, length);
 }
 
 }  // namespace recio

@@ -18,6 +18,10 @@ StatementStack& statements() {
   return stack;
 }
 
+// A level more, out of line, so that beginning a statement on a level there is already
+// saves no registers for it.
+[[gnu::noinline]] void add_level(StatementStack& stack) { stack.pool.push_back(std::make_unique<IoStatement>()); }
+
 // The top of the stack, kept beside it for the calls that look it up on every item.
 void update_top(const StatementStack& stack) {
   statement_on_top = stack.depth == 0 ? nullptr : stack.pool[stack.depth - 1].get();
@@ -31,7 +35,7 @@ IoStatement& push_statement() {
   StatementStack& stack = statements();
   // A statement begun between the value calls of an input statement may work on its unit.
   if (stack.depth > 0) stack.pool[stack.depth - 1]->end_reading();
-  if (stack.depth == stack.pool.size()) stack.pool.push_back(std::make_unique<IoStatement>());
+  if (stack.depth == stack.pool.size()) add_level(stack);
   IoStatement& s = *stack.pool[stack.depth++];
   s.unit = nullptr;
   s.formatted = false;

@@ -35,7 +35,7 @@ void begin_statement_on_unit(IoStatement& s) {
   if (s.internal.active) return;  // its unit is set at its begin call
   Unit& unit = select_unit(s);
   s.unit = &unit;
-  open_at_first_statement(unit, s.direction == Direction::input);
+  if (unit.opens_at_first_statement) open_at_first_statement(unit, s.direction == Direction::input);
   if (!is_file_kind_for_records(unit.kind)) s.fail(6200);
   // The end of file of the one console unit that both directions share on terminals is the
   // end of the typed input: output to the console goes on after it, as it does when the two
