@@ -18,7 +18,6 @@ struct Units {
   Unit console_input;
   Unit internal_file;
   std::array<UnitSlot, unit_slot_count> slots;
-  size_t slot_found_last = 0;
 };
 
 Units& units() {
@@ -78,16 +77,8 @@ Unit& console_input_unit() {
 std::array<UnitSlot, unit_slot_count>& unit_slots() { return units().slots; }
 
 UnitSlot* find_unit_slot(int32_t number) {
-  Units& all = units();
-  // The slot found last is tried first: a program's statements mostly name the same unit.
-  UnitSlot& last = all.slots[all.slot_found_last];
-  if (last.used && last.number == number) return &last;
-  for (size_t i = 0; i < all.slots.size(); ++i) {
-    if (all.slots[i].used && all.slots[i].number == number) {
-      all.slot_found_last = i;
-      return &all.slots[i];
-    }
-  }
+  for (UnitSlot& slot : units().slots)
+    if (slot.used && slot.number == number) return &slot;
   return nullptr;
 }
 
