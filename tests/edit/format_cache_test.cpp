@@ -57,5 +57,29 @@ TEST(FormatCache, AnEntryLetGoStaysValidWhileHeld) {
   EXPECT_EQ(entries_of(*compiled_format_of("(3X,A)", -1)), freshly_compiled("(3X,A)", -1));
 }
 
+// A statement in a loop holds its format from one run to the next; the text is still what
+// decides: the same buffer with other contents, or a shorter length, is held anew.
+TEST(FormatCache, AHeldFormatIsKeptOnlyForTheSameText) {
+  char buffer[] = "(F7.5)";
+  std::shared_ptr<const CompiledFormat> held;
+  hold_compiled_format(held, buffer, 6);
+  const CompiledFormat* const first = held.get();
+  hold_compiled_format(held, buffer, -1);
+  EXPECT_EQ(held.get(), first);
+  buffer[2] = '9';
+  hold_compiled_format(held, buffer, 6);
+  EXPECT_NE(held.get(), first);
+  EXPECT_EQ(entries_of(*held), freshly_compiled("(F9.5)", 6));
+  hold_compiled_format(held, buffer, 3);  // "(F9": a fault of its own
+  EXPECT_EQ(entries_of(*held), freshly_compiled("(F9", 3));
+  // Held from before the cache let it go: the same text again is the cache's form.
+  std::shared_ptr<const CompiledFormat> old;
+  hold_compiled_format(old, "(2X,I3)", -1);
+  for (int i = 1; i <= 20; ++i) compiled_format_of(("(I" + std::to_string(i) + ")").c_str(), -1);
+  hold_compiled_format(old, "(2X,I3)", -1);
+  EXPECT_EQ(old.get(), compiled_format_of("(2X,I3)", -1).get());
+  EXPECT_EQ(entries_of(*old), freshly_compiled("(2X,I3)", -1));
+}
+
 }  // namespace
 }  // namespace recio
