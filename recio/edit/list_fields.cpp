@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "recio/edit/decimal_digits.h"
-#include "recio/edit/few_digits.h"
 #include "recio/edit/integer_digits.h"
+#include "recio/edit/list_real_field.h"
 
 namespace recio {
 namespace {
@@ -79,55 +79,15 @@ int real_text(DecimalDigits digits, const ListRealForm& form, char* out) {
   return fixed ? fixed_text(digits, form, out) : exponent_text(digits, zero, form, out);
 }
 
-// The texts of fixed_text and exponent_text in the 4-byte form for the 7 digits of a real
-// rounded straight from its binary value: `digits` holds them from its second character on,
-// after a '0', and '0' after them to its 16th. Whole 8-byte copies; later characters are
-// written over what the copies put past their place.
-int four_byte_fixed_text(bool minus, int p, const char (&digits)[16], char* out) {
-  char* next = out;
-  *next = '-';
-  next += minus ? 1 : 0;
-  std::memcpy(next, digits + 1, 8);
-  next += p;  // 1 to 7
-  *next++ = '.';
-  std::memcpy(next, digits + 1 + p, 8);
-  return static_cast<int>(next - out) + four_byte_form.d;
-}
-
-int four_byte_exponent_text(bool minus, int p, const char (&digits)[16], char* out) {
-  char* next = out;
-  *next = '-';
-  next += minus ? 1 : 0;
-  next[0] = digits[1];
-  next[1] = '.';
-  std::memcpy(next + 2, digits + 2, 8);
-  // Every exponent of a finite non-zero 4-byte real lies from -45 to 38.
-  const int exponent = p - 1;
-  next[8] = 'E';
-  next[9] = exponent < 0 ? '-' : '+';
-  write_two_digits(static_cast<uint64_t>(exponent < 0 ? -exponent : exponent), next + 10);
-  return static_cast<int>(next - out) + 12;
-}
-static_assert(1 + 8 + 1 + 8 <= list_field_capacity, "the whole copies stay in the text buffer");
-
-// A finite non-zero 4-byte real with its 7 digits rounded straight from the binary value;
-// the general route when that rounding cannot decide or carries through every digit (and
-// for zero and markers).
+// A finite non-zero 4-byte real from its one-step field; the general route when that
+// cannot decide (and for zero and markers).
 int four_byte_real_text(float value, char* out) {
-  constexpr uint32_t carried = 10000000;  // 10^7: every kept digit was 9
-  FewDigitsReal real;
-  if (few_digits_real_of(value, real)) {
-    const bool fixed = is_fixed_form(real.p, four_byte_form);
-    uint32_t rounded = 0;
-    if (rounded_few_digits(real, digits_kept(real.p, fixed, four_byte_form), rounded) && rounded != carried) {
-      char digits[16];
-      write_eight_digits(rounded, digits);
-      std::memcpy(digits + 8, "00000000", 8);
-      return fixed ? four_byte_fixed_text(real.minus, real.p, digits, out)
-                   : four_byte_exponent_text(real.minus, real.p, digits, out);
-    }
-  }
-  return real_text(to_decimal_digits(value), four_byte_form, out);
+  char field[2 * four_byte_list_field_width];  // the second half only makes the copy whole
+  const int length = four_byte_list_field(value, field);
+  if (length == 0) return real_text(to_decimal_digits(value), four_byte_form, out);
+  static_assert(four_byte_list_field_width <= list_field_capacity, "the whole copy stays in the text buffer");
+  std::memcpy(out, field + four_byte_list_field_width - length, four_byte_list_field_width);
+  return length;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "recio/edit/list_fields.h"
+#include "recio/edit/list_real_field.h"
 
 namespace recio {
 namespace {
@@ -47,19 +48,11 @@ struct ListLayout {
     record_has_text = false;
   }
 
-  // `text` is the text of a FieldBuffer: blanks lie before it.
-  void numeric(const char* text, int length, int width) {
-    int c = width;
-    if (separator_due) {
-      ++c;
-    } else {
-      separator_due = true;
-    }
-    // Every field text fits its width; should one not, it is written without justifying blanks.
-    if (length < c) {
-      text -= c - length;
-      length = c;
-    }
+  // The columns a field of `width` takes with its separating blank (none for the first
+  // field after the start or a text); a new record first when they do not fit the room.
+  int field_columns(int width) {
+    const int c = separator_due ? width + 1 : width;
+    separator_due = true;
     if (c >= room) {
       // The new record begins with the item's own blanks and no opening blank of its own.
       int owed = record.pending_blanks;
@@ -67,7 +60,26 @@ struct ListLayout {
       new_record();
       record.pending_blanks = owed;
     }
+    return c;
+  }
+
+  // `text` is the text of a FieldBuffer: blanks lie before it.
+  void numeric(const char* text, int length, int width) {
+    const int c = field_columns(width);
+    // Every field text fits its width; should one not, it is written without justifying blanks.
+    if (length < c) {
+      text -= c - length;
+      length = c;
+    }
     write(text, length);
+    room -= c;
+  }
+
+  // A field whose text stands right-justified before field_end with enough blanks before it
+  // for its width and the separating blank.
+  void justified(const char* field_end, int width) {
+    const int c = field_columns(width);
+    write(field_end - c, c);
     room -= c;
   }
 
@@ -112,8 +124,15 @@ void run_list_layout(const OutputItems& items, RecordSink& record) {
   record.pending_blanks = 1;
   FieldBuffer field;
   char* const text = field.text();
+  char real4_field[four_byte_list_field_width];
+  static_assert(four_byte_list_field_width >= real4_width + 1, "the field holds the separating blank");
   for (size_t i = 0, count = items.size(); i < count; ++i) {
     const OutputItem& item = items[i];
+    // The common item, a 4-byte real of the one-step field, without the dispatch.
+    if (item.kind == ItemKind::real4 && four_byte_list_field(item.value.real4, real4_field) != 0) {
+      layout.justified(real4_field + four_byte_list_field_width, real4_width);
+      continue;
+    }
     switch (item.kind) {
       case ItemKind::integer1:
       case ItemKind::integer2:
@@ -125,8 +144,8 @@ void run_list_layout(const OutputItems& items, RecordSink& record) {
       case ItemKind::logical4:
         layout.numeric(text, list_logical_text(item.value.integer, text), logical_width);
         break;
-      case ItemKind::real4:
-        layout.numeric(text, list_real_text(item.value.real4, text), real4_width);
+      case ItemKind::real4:  // one the one-step field leaves to the general route
+        layout.numeric(text, list_real_text_by_decimal_digits(item.value.real4, text), real4_width);
         break;
       case ItemKind::real8:
         layout.numeric(text, list_real_text(item.value.real8, text), real8_width);

@@ -1,4 +1,5 @@
 #include "recio/edit/list_fields.h"
+#include "recio/edit/list_real_field.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,33 @@ struct Real4Case {
   const char* text;
 };
 
+// The text, and the one-step field where it takes the value: the text right-justified in
+// 16 columns.
+template <size_t N>
+void expect_real4_cases(const Real4Case (&cases)[N]) {
+  for (const Real4Case& c : cases) {
+    EXPECT_EQ(real4_text(c.value), c.text) << c.text;
+    char field[four_byte_list_field_width];
+    const int length = four_byte_list_field(c.value, field);
+    if (length == 0) continue;
+    const std::string text = c.text;
+    EXPECT_EQ(std::string(field, sizeof field), std::string(sizeof field - text.size(), ' ') + text) << c.text;
+    EXPECT_EQ(length, static_cast<int>(text.size())) << c.text;
+  }
+}
+
+TEST(ListRealField, LeavesZeroSubnormalsMarkersAndFullCarriesToTheGeneralRoute) {
+  const uint32_t left[] = {
+      0x00000000, 0x80000000,  // zero
+      0x00000001, 0x807FFFFF,  // subnormals
+      0x7F800000, 0x7FC00000,  // markers
+      0x38D1B717,              // 0.0001 held as 9.99999974...E-5: every kept digit 9
+  };
+  char field[four_byte_list_field_width];
+  for (uint32_t bits : left) EXPECT_EQ(four_byte_list_field(std::bit_cast<float>(bits), field), 0) << bits;
+  EXPECT_EQ(four_byte_list_field(std::bit_cast<float>(0x00800000u), field), 12);  // the smallest normal
+}
+
 TEST(ListRealText, FourByteWorkedTexts) {
   const Real4Case cases[] = {
       // Exponent form for zero and for magnitudes below 1.
@@ -81,8 +109,11 @@ TEST(ListRealText, FourByteWorkedTexts) {
       {1.0E7f, "1.000000E+07"},
       {std::bit_cast<float>(0x7F7FFFFFu), "3.402823E+38"},
       {std::bit_cast<float>(0x00000001u), "1.401298E-45"},
+      {std::bit_cast<float>(0x00800000u), "1.175494E-38"},  // the smallest normal
+      {-1.5e-5f, "-1.500000E-05"},
+      {-3.0e20f, "-3.000000E+20"},
   };
-  for (const Real4Case& c : cases) EXPECT_EQ(real4_text(c.value), c.text) << c.text;
+  expect_real4_cases(cases);
 }
 
 TEST(ListRealText, FourByteCarries) {
@@ -97,7 +128,7 @@ TEST(ListRealText, FourByteCarries) {
       // 0.0001 held as 9.99999974...E-5: all seven kept digits were 9.
       {0.0001f, "1.000000E-04"},
   };
-  for (const Real4Case& c : cases) EXPECT_EQ(real4_text(c.value), c.text) << c.text;
+  expect_real4_cases(cases);
 }
 
 TEST(ListRealText, EightByteTexts) {

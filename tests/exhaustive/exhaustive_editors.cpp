@@ -24,6 +24,7 @@
 #include "recio/edit/field_editors.h"
 #include "recio/edit/fixed_field.h"
 #include "recio/edit/list_fields.h"
+#include "recio/edit/list_real_field.h"
 
 namespace {
 
@@ -80,7 +81,6 @@ bool decides(float value, int n_for_p(int)) {
 }
 
 int f7_5_digits(int p) { return std::clamp(p + 5, 0, recio::max_few_digits); }
-int list_digits(int) { return recio::max_few_digits; }
 
 void check_blocks(uint64_t first, uint64_t last) {
   recio::WholeFixedField whole_fields[descriptor_count];
@@ -127,8 +127,21 @@ void check_blocks(uint64_t first, uint64_t last) {
         ++local_mismatches;
         report(pattern, "list-directed", list_direct, listed, list_general, reference);
       }
+      // The one-step field: the same text right-justified in its 16 columns.
+      char field[recio::four_byte_list_field_width];
+      const int field_text = recio::four_byte_list_field(value, field);
+      if (field_text == 0) {
+        ++local_undecided_list;
+      } else {
+        const std::string justified = std::string(static_cast<size_t>(recio::four_byte_list_field_width - reference), ' ') +
+                                      std::string(list_general, static_cast<size_t>(reference));
+        if (field_text != reference || justified.compare(0, justified.size(), field, justified.size()) != 0) {
+          ++local_mismatches;
+          report(pattern, "list-directed field", field, recio::four_byte_list_field_width, justified.data(),
+                 static_cast<int>(justified.size()));
+        }
+      }
       local_undecided_f += decides(value, f7_5_digits) ? 0 : 1;
-      local_undecided_list += decides(value, list_digits) ? 0 : 1;
     }
     for (size_t i = 0; i < descriptor_count; ++i) whole_fields_taken[i] += local_taken[i];
     mismatches += local_mismatches;
@@ -159,7 +172,7 @@ int main(int argc, char** argv) {
   for (unsigned i = 0; i < threads; ++i) workers.emplace_back(check_blocks, first, last);
   for (std::thread& worker : workers) worker.join();
   std::printf("done: %" PRIu64 " patterns checked, %" PRIu64 " mismatches; left to the general route: %" PRIu64
-              " for F7.5, %" PRIu64 " for list-directed\n",
+              " for F7.5 (direct rounding), %" PRIu64 " for the list-directed field (zero, subnormals and markers included)\n",
               checked.load(), mismatches.load(), undecided_f7_5.load(), undecided_list.load());
   for (size_t i = 0; i < descriptor_count; ++i) {
     std::printf("%s: %" PRIu64 " patterns as a whole field\n", descriptor_names[i], whole_fields_taken[i].load());
