@@ -11,6 +11,7 @@
 #include "recio/edit/decimal_digits.h"
 #include "recio/edit/few_digits.h"
 #include "recio/edit/list_fields.h"
+#include "recio/edit/list_real_field.h"
 
 namespace {
 
@@ -130,6 +131,10 @@ void BM_ListRealTextFloat(benchmark::State& state) {
   list_real_texts<float>(state, [](float v, char* out) { return recio::list_real_text(v, out); });
 }
 
+void BM_ListRealFieldFloat(benchmark::State& state) {
+  list_real_texts<float>(state, [](float v, char* out) { return recio::four_byte_list_field(v, out); });
+}
+
 void BM_ListRealTextDouble(benchmark::State& state) {
   list_real_texts<double>(state, [](double v, char* out) { return recio::list_real_text(v, out); });
 }
@@ -159,6 +164,7 @@ BENCHMARK(BM_ToDecimalDigitsExactFloat);
 BENCHMARK(BM_RoundToFewDigitsFloat);
 BENCHMARK(BM_ShortenedDecimalDigitsFloat);
 BENCHMARK(BM_ListRealTextFloat);
+BENCHMARK(BM_ListRealFieldFloat);
 BENCHMARK(BM_ListRealTextFloatGeneralRoute);
 BENCHMARK(BM_ListRealTextDouble);
 BENCHMARK(BM_ListIntegerText);

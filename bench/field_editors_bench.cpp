@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "recio/edit/field_editors.h"
+#include "recio/edit/fixed_field.h"
 
 namespace {
 
@@ -45,6 +46,28 @@ void f7_5_of_four_byte_reals(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(f7_5_of_four_byte_reals);
+
+// The same fields by the whole-field route, the general one for the values it leaves.
+void f7_5_whole_fields_of_four_byte_reals(benchmark::State& state) {
+  const std::vector<float> values = sample_reals();
+  const recio::RealEditing how{recio::RealDescriptor::fixed, 7, 5, 2, 0, false, 'E'};
+  recio::WholeFixedField prepared;
+  if (!recio::prepare_whole_fixed_field(how, prepared)) state.SkipWithError("F7.5 takes the whole-field route");
+  recio::FieldText text;
+  char field[recio::whole_fixed_field_room] = {};
+  size_t next = 0;
+  for (auto _ : state) {
+    if (!recio::edit_whole_fixed_field(values[next], prepared, field)) {
+      recio::edit_real(values[next], how, text);
+      benchmark::DoNotOptimize(recio::place_field(text, how.w));
+    }
+    benchmark::DoNotOptimize(field);
+    benchmark::ClobberMemory();
+    next = (next + 1) & (sample_size - 1);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(f7_5_whole_fields_of_four_byte_reals);
 
 // The same values through std::to_chars with fixed precision 5, for scale: it rounds the
 // exact value once (so its digits can differ from the field's) and places nothing.
