@@ -37,18 +37,13 @@ inline constexpr int exponent_text_length = 12;
 //
 // With biased exponent E and significand m, |v| = m * 2^(E - 150) and 10^(p-1) <= |v| < 10^p,
 // x = |v| * 10^(7 - p) lies in [10^6, 10^7) and is m * g / 2^63 for the multiplier
-// g = 10^(7 - p) * 2^(E - 87), which lies in [2^58, 2^64). One table entry per E and p (p is
-// one of two values for each E) holds g rounded down, so the product falls short of x * 2^63
+// g = 10^(7 - p) * 2^(E - 87), which lies in [2^58, 2^64). The table holds g rounded down for
+// each E and its two values of p, so the product falls short of x * 2^63
 // by less than m < 2^24 units: x by less than 2^-39. The general route rounds x half up from
 // its 17 digits, which gives N + 1 (N = floor(x)) exactly when the fraction of x is at least
 // 1/2 - 10^-10 / 2 (few_digits_detail explains why), or x + 1/2 reaches 10^7 (p grows; the
 // caller leaves that carry to the general route). So the product's fraction decides when it
 // is 1/2 or more, or below 1/2 by more than 2^-33; between, the general route decides.
-
-struct SevenDigitScale {
-  uint64_t multiplier;  // g rounded down
-  int32_t p;
-};
 
 inline constexpr int largest_biased_exponent = 254;
 inline constexpr int float_exponent_bias = 127;
@@ -63,30 +58,30 @@ constexpr int lower_p_of(int biased_exponent) {
   return floor_log10_of_power_of_two(biased_exponent - float_exponent_bias) + 1;
 }
 
+// What the rounding needs of one biased exponent E.
+struct SevenDigitScales {
+  uint32_t next_power_bits;  // from these bits on p is lower_p + 1
+  int32_t lower_p;
+  uint64_t multipliers[2];  // g rounded down, for lower_p and lower_p + 1
+};
+
 inline constexpr auto seven_digit_scales = [] {
-  std::array<SevenDigitScale, 2 * (largest_biased_exponent + 1)> scales{};
+  std::array<SevenDigitScales, largest_biased_exponent + 1> scales{};
   for (int biased_exponent = 1; biased_exponent <= largest_biased_exponent; ++biased_exponent) {
+    SevenDigitScales& entry = scales[static_cast<std::size_t>(biased_exponent)];
+    entry.lower_p = lower_p_of(biased_exponent);
+    entry.next_power_bits = few_digits_detail::float_power_of_ten_bits[static_cast<std::size_t>(
+        entry.lower_p - few_digits_detail::smallest_float_p)];
     for (int step = 0; step < 2; ++step) {
-      const int p = lower_p_of(biased_exponent) + step;
-      const PowerOfTen& power = powers_of_ten_table[kept_digits - p - smallest_power_of_ten];
+      const PowerOfTen& power = powers_of_ten_table[kept_digits - (entry.lower_p + step) - smallest_power_of_ten];
       const uint128 mantissa = (static_cast<uint128>(power.high) << 64) | power.low;
       // g = mantissa * 2^(binary_exponent + E - 87): the mantissa moved down 65 to 69 places.
       const int shift = multiplier_exponent_offset - power.binary_exponent - biased_exponent;
       if (shift < 64 || shift >= 128) throw "a seven-digit multiplier does not fit 64 bits";
-      scales[static_cast<std::size_t>(2 * biased_exponent + step)] = {static_cast<uint64_t>(mantissa >> shift), p};
+      entry.multipliers[step] = static_cast<uint64_t>(mantissa >> shift);
     }
   }
   return scales;
-}();
-
-// The bits from which a real of biased exponent E has p = lower_p_of(E) + 1.
-inline constexpr auto next_power_bits = [] {
-  std::array<uint32_t, largest_biased_exponent + 1> bits{};
-  for (int biased_exponent = 1; biased_exponent <= largest_biased_exponent; ++biased_exponent) {
-    bits[static_cast<std::size_t>(biased_exponent)] = few_digits_detail::float_power_of_ten_bits[static_cast<std::size_t>(
-        lower_p_of(biased_exponent) - few_digits_detail::smallest_float_p)];
-  }
-  return bits;
 }();
 
 // The last four columns of the exponent form for each p of a normal real: the letter E, the
@@ -117,16 +112,16 @@ inline bool seven_digits_of(float value, uint32_t& rounded, int& p) {
   const uint32_t magnitude = std::bit_cast<uint32_t>(value) & 0x7FFFFFFF;
   const uint32_t biased_exponent = magnitude >> 23;
   if (biased_exponent - 1 >= largest_biased_exponent) return false;  // 0 wraps to the top
-  const std::size_t step = magnitude >= next_power_bits[biased_exponent] ? 1 : 0;
-  const SevenDigitScale& scale = seven_digit_scales[2 * biased_exponent + step];
-  const uint128 product = static_cast<uint128>((magnitude & 0x7FFFFF) | 0x800000) * scale.multiplier;  // x * 2^63
+  const SevenDigitScales& scales = seven_digit_scales[biased_exponent];
+  const int step = magnitude >= scales.next_power_bits ? 1 : 0;
+  const uint128 product = static_cast<uint128>((magnitude & 0x7FFFFF) | 0x800000) * scales.multipliers[step];  // x * 2^63
   const uint64_t high = static_cast<uint64_t>(product >> 64);
   const uint64_t low = static_cast<uint64_t>(product);
   const uint64_t fraction = low << 1;
   // Below one half by less than the band.
   if (fraction - (one_half - seven_digit_band) < seven_digit_band) return false;
   rounded = static_cast<uint32_t>((high << 1) | (low >> 63)) + static_cast<uint32_t>(fraction >> 63);
-  p = scale.p;
+  p = scales.lower_p + step;
   return true;
 }
 
