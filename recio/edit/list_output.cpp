@@ -1,6 +1,7 @@
 #include "recio/edit/list_output.h"
 
 #include <cstring>
+#include <span>
 
 #include "recio/edit/list_fields.h"
 #include "recio/edit/list_real_field.h"
@@ -126,39 +127,43 @@ void run_list_layout(const OutputItems& items, RecordSink& record) {
   char* const text = field.text();
   char real4_field[four_byte_list_field_width];
   static_assert(four_byte_list_field_width >= real4_width + 1, "the field holds the separating blank");
-  for (size_t i = 0, count = items.size(); i < count; ++i) {
-    const OutputItem& item = items[i];
-    // The common item, a 4-byte real of the one-step field, without the dispatch.
-    if (item.kind == ItemKind::real4 && four_byte_list_field(item.value.real4, real4_field) != 0) {
-      layout.justified(real4_field + four_byte_list_field_width, real4_width);
-      continue;
-    }
-    switch (item.kind) {
-      case ItemKind::integer1:
-      case ItemKind::integer2:
-      case ItemKind::integer4:
-        layout.numeric(text, list_integer_text(item.value.integer, text), integer_width);
-        break;
-      case ItemKind::logical1:
-      case ItemKind::logical2:
-      case ItemKind::logical4:
-        layout.numeric(text, list_logical_text(item.value.integer, text), logical_width);
-        break;
-      case ItemKind::real4:  // one the one-step field leaves to the general route
-        layout.numeric(text, list_real_text_by_decimal_digits(item.value.real4, text), real4_width);
-        break;
-      case ItemKind::real8:
-        layout.numeric(text, list_real_text(item.value.real8, text), real8_width);
-        break;
-      case ItemKind::complex8:
-        layout.numeric(text, complex_text(item.value.complex8[0], item.value.complex8[1], text), complex8_width);
-        break;
-      case ItemKind::complex16:
-        layout.numeric(text, complex_text(item.value.complex16[0], item.value.complex16[1], text), complex16_width);
-        break;
-      case ItemKind::character:
-        layout.text(item.value.text, item.text_length);
-        break;
+  // The items chunk by chunk, each run walked with a pointer.
+  for (size_t i = 0, count = items.size(); i < count;) {
+    const std::span<const OutputItem> run = items.run_from(i);
+    i += run.size();
+    for (const OutputItem& item : run) {
+      // The common item, a 4-byte real of the one-step field, without the dispatch.
+      if (item.kind == ItemKind::real4 && four_byte_list_field(item.value.real4, real4_field) != 0) {
+        layout.justified(real4_field + four_byte_list_field_width, real4_width);
+        continue;
+      }
+      switch (item.kind) {
+        case ItemKind::integer1:
+        case ItemKind::integer2:
+        case ItemKind::integer4:
+          layout.numeric(text, list_integer_text(item.value.integer, text), integer_width);
+          break;
+        case ItemKind::logical1:
+        case ItemKind::logical2:
+        case ItemKind::logical4:
+          layout.numeric(text, list_logical_text(item.value.integer, text), logical_width);
+          break;
+        case ItemKind::real4:  // one the one-step field leaves to the general route
+          layout.numeric(text, list_real_text_by_decimal_digits(item.value.real4, text), real4_width);
+          break;
+        case ItemKind::real8:
+          layout.numeric(text, list_real_text(item.value.real8, text), real8_width);
+          break;
+        case ItemKind::complex8:
+          layout.numeric(text, complex_text(item.value.complex8[0], item.value.complex8[1], text), complex8_width);
+          break;
+        case ItemKind::complex16:
+          layout.numeric(text, complex_text(item.value.complex16[0], item.value.complex16[1], text), complex16_width);
+          break;
+        case ItemKind::character:
+          layout.text(item.value.text, item.text_length);
+          break;
+      }
     }
   }
   layout.finish();
