@@ -3,10 +3,10 @@
 // included) built in one 8-byte word: the fast route of F editing beside edit_real and
 // place_field, which stay the definition of the field.
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -32,24 +32,64 @@ inline constexpr uint64_t zero_chars = 0x3030303030303030;
 inline constexpr uint64_t blank_chars = 0x2020202020202020;
 inline constexpr uint64_t asterisk_chars = 0x2A2A2A2A2A2A2A2A;
 
-// What stands before a text of n characters in a word: blanks, and the sign in the first of
-// them, by sign_kind (0 none, 1 plus, 2 and 3 minus). fills[n] for n of 1 to 8.
-struct TextFill {
-  uint64_t text_mask;
-  std::array<uint64_t, 4> before;
+// Bytes out must hold for edit_whole_fixed_field.
+inline constexpr int word_bytes = 8;
+inline constexpr int most_digits = 7;  // of a value rounded by scaling: at most 10^6
+inline constexpr int sign_kinds = 4;   // 0 no sign, 1 plus, 2 and 3 minus (with and without SP)
+
+// How the word of an Fw.d field ends for one digit count of the rounded value and one sign
+// kind: the bytes it keeps of the text, and what stands before the text (the blanks and the
+// sign, or w asterisks when the text does not fit). Both already moved up to end at w.
+struct FieldEnding {
+  uint64_t text_mask = 0;
+  uint64_t before = 0;
 };
-inline constexpr std::array<TextFill, 9> text_fills = [] {
-  std::array<TextFill, 9> fills{};
-  for (int n = 1; n <= 8; ++n) {
-    TextFill& fill = fills[static_cast<size_t>(n)];
-    fill.text_mask = ~uint64_t{0} >> (64 - 8 * n);
-    const uint64_t blanks = blank_chars & ~fill.text_mask;
-    const int sign_shift = n < 8 ? 8 * n : 0;  // a text of 8 has no room for a sign: never asked for
-    const uint64_t sign_place = n < 8 ? uint64_t{0xFF} << sign_shift : 0;
-    const uint64_t minus = (blanks & ~sign_place) | ((uint64_t{'-'} << sign_shift) & sign_place);
-    fill.before = {blanks, (blanks & ~sign_place) | ((uint64_t{'+'} << sign_shift) & sign_place), minus, minus};
+
+// One Fw.d with 1 <= w <= 8 and 0 <= d < w.
+struct FixedFieldShape {
+  uint64_t decimals_mask = 0;  // the d lowest bytes
+  uint64_t point = 0;          // '.' in byte d
+  uint64_t integer_mask = 0;   // the bytes above the point
+  int32_t width_shift = 0;     // bits the text moves up so that it ends at w
+  std::array<FieldEnding, (most_digits + 1) * sign_kinds> endings{};  // [digit count][sign kind]
+};
+
+constexpr uint64_t low_bytes(int n) { return n >= word_bytes ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1; }
+
+constexpr FixedFieldShape make_fixed_field_shape(int w, int d) {
+  FixedFieldShape shape;
+  shape.decimals_mask = low_bytes(d);
+  shape.point = uint64_t{'.'} << (8 * d);
+  shape.integer_mask = ~low_bytes(d + 1);
+  shape.width_shift = 8 * (word_bytes - w);
+  for (int count = 0; count <= most_digits; ++count) {
+    // The value zero has no digits: Fw.0 writes its 0, and with d > 0 no integer digit
+    // stands before the point; it also loses a minus sign.
+    const int integer_digits = count == 0 ? (d == 0 ? 1 : 0) : (count > d ? count - d : 0);
+    const int length = d + 1 + integer_digits;
+    for (int kind = 0; kind < sign_kinds; ++kind) {
+      const bool minus = kind >= 2 && count != 0;
+      const uint64_t sign = minus ? uint64_t{'-'} : (kind & 1) != 0 ? uint64_t{'+'} : 0;
+      FieldEnding& ending = shape.endings[static_cast<std::size_t>(count * sign_kinds + kind)];
+      if (length + (sign != 0 ? 1 : 0) > w) {
+        ending = {0, asterisk_chars};
+        continue;
+      }
+      uint64_t before = blank_chars & ~low_bytes(length);
+      if (sign != 0) before = (before & ~(uint64_t{0xFF} << (8 * length))) | (sign << (8 * length));
+      ending = {low_bytes(length) << shape.width_shift, before << shape.width_shift};
+    }
   }
-  return fills;
+  return shape;
+}
+
+// The shapes of every Fw.d with w <= 8, d < w: the one of (w, d) at w * (w - 1) / 2 + d.
+inline constexpr auto fixed_field_shapes = [] {
+  std::array<FixedFieldShape, word_bytes * (word_bytes + 1) / 2> shapes{};
+  for (int w = 1; w <= word_bytes; ++w) {
+    for (int d = 0; d < w; ++d) shapes[static_cast<std::size_t>(w * (w - 1) / 2 + d)] = make_fixed_field_shape(w, d);
+  }
+  return shapes;
 }();
 
 }  // namespace fixed_field_detail
@@ -75,21 +115,15 @@ inline bool scaled_fixed_rounding(float value, double scale, uint64_t& rounded) 
   return half_up - static_cast<double>(integer) < undecided_part;
 }
 
-// An F descriptor made ready for edit_whole_fixed_field: the parts of the word that depend
-// only on w and d.
+// An F descriptor made ready for edit_whole_fixed_field.
 struct WholeFixedField {
-  double scale = 1;                // 10^d
-  uint64_t decimals_mask = 0;      // the d lowest bytes
-  uint64_t point = 0;              // '.' in byte d
-  uint64_t integer_mask = 0;       // the bytes above the point
-  int32_t d = 0;
-  int32_t w = 0;
-  int32_t width_shift = 0;         // bits the text moves up so that it ends at w
-  uint32_t plus_sign = 0;          // 1 when SP is in force
+  double scale = 1;  // 10^d
+  const fixed_field_detail::FixedFieldShape* shape = nullptr;
+  uint32_t plus_sign = 0;  // 1 when SP is in force
 };
 
 // Bytes out must hold for edit_whole_fixed_field: out[0, w) is the field, the rest scratch.
-constexpr int whole_fixed_field_room = 8;
+constexpr int whole_fixed_field_room = fixed_field_detail::word_bytes;
 
 // Makes `field` ready for Fw.d; false when the whole-field route never applies to the
 // descriptor: not F, a scale factor, w above whole_fixed_field_room, or d < 0 or d >= w
@@ -99,14 +133,8 @@ inline bool prepare_whole_fixed_field(const RealEditing& how, WholeFixedField& f
       how.d >= how.w) {
     return false;
   }
-  const int32_t d = how.d;  // d < 8
-  field.scale = fixed_field_detail::scaled_powers_of_ten[d];
-  field.decimals_mask = (uint64_t{1} << (8 * d)) - 1;
-  field.point = uint64_t{'.'} << (8 * d);
-  field.integer_mask = ~((field.decimals_mask << 8) | 0xFF);
-  field.d = d;
-  field.w = how.w;
-  field.width_shift = 8 * (whole_fixed_field_room - how.w);
+  field.scale = fixed_field_detail::scaled_powers_of_ten[how.d];
+  field.shape = &fixed_field_detail::fixed_field_shapes[static_cast<std::size_t>(how.w * (how.w - 1) / 2 + how.d)];
   field.plus_sign = how.plus_sign ? 1 : 0;
   return true;
 }
@@ -120,23 +148,18 @@ inline bool edit_whole_fixed_field(float value, const WholeFixedField& field, ch
   using namespace fixed_field_detail;
   uint64_t rounded = 0;
   if (!scaled_fixed_rounding(value, field.scale, rounded)) return false;
-  // A negative value that comes out as zero loses its minus sign.
-  const uint32_t minus = std::signbit(value) && rounded != 0 ? 1 : 0;
+  const FixedFieldShape& shape = *field.shape;
   const uint64_t lanes = eight_digit_values(rounded);  // the last digit in the lowest byte
-  // The value zero counts as one digit: Fw.0 writes its 0, and d > 0 no integer digit.
-  const int32_t digit_count = (71 - std::countl_zero(lanes | 1)) >> 3;
-  const int32_t integer_digits = std::max(digit_count - field.d, 0);
-  const int32_t length = field.d + 1 + integer_digits;  // without the sign
-  const uint32_t sign_kind = (minus << 1) | field.plus_sign;
-  uint64_t word = asterisk_chars;
-  if (length + (sign_kind != 0 ? 1 : 0) <= field.w) {
-    // From the field's last character (the lowest byte) on: d decimals, the point, the
-    // integer digits, then the sign and the blanks.
-    const uint64_t chars = lanes | zero_chars;
-    const uint64_t text = (chars & field.decimals_mask) | field.point | ((chars << 8) & field.integer_mask);
-    const TextFill& fill = text_fills[static_cast<size_t>(length)];
-    word = __builtin_bswap64(((text & fill.text_mask) | fill.before[sign_kind]) << field.width_shift);
-  }
+  // The digits of the rounded value, 0 for zero: 2 * lanes + 1 has its top bit one place
+  // above that of lanes, and bit 0 alone for zero.
+  const int digit_count = (70 - std::countl_zero(2 * lanes + 1)) >> 3;
+  const uint32_t sign_kind = ((std::bit_cast<uint32_t>(value) >> 31) << 1) | field.plus_sign;
+  const FieldEnding& ending = shape.endings[static_cast<std::size_t>(digit_count) * sign_kinds + sign_kind];
+  // From the field's last character (the lowest byte) on: d decimals, the point, the integer
+  // digits; the ending keeps as much of it as the field shows and puts what stands before.
+  const uint64_t chars = lanes | zero_chars;
+  const uint64_t text = (chars & shape.decimals_mask) | shape.point | ((chars << 8) & shape.integer_mask);
+  const uint64_t word = __builtin_bswap64(((text << shape.width_shift) & ending.text_mask) | ending.before);
   std::memcpy(out, &word, sizeof word);
   return true;
 }
