@@ -322,14 +322,15 @@ int32_t get_integer(int32_t* target) {
 }
 
 // The usual list-directed real of an input statement under way, read where it lies when the
-// rest of its record is at hand; the rest in calls of their own.
+// rest of its record is at hand; the rest in calls of their own. A statement that is not yet
+// reading its unit's characters begins in get_real_at_hand, so the common path calls nothing.
 int32_t get_real(float* target) {
   IoStatement* const s = current_statement();
   // Formatted statements, statements not yet started, failed or refused: the item call.
   if (s == nullptr || s->formatted || !s->started || s->failed_code != 0 || s->direction != Direction::input ||
       target == nullptr)
     return get_real_item(target);
-  if (read_usual_list_real_in_room(s->input_source(), s->list_input, target)) return 0;
+  if (s->reading() && read_usual_list_real_in_room(*s, s->list_input, target)) return 0;
   return get_real_at_hand(*s, target);
 }
 

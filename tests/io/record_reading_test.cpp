@@ -259,5 +259,25 @@ TEST_F(RecordReading, statement_between_the_values_of_another_reads_on_from_its_
   EXPECT_EQ(outer[1], 3);
 }
 
+// The same with reals on lines long enough that the outer statement's characters at hand
+// would hold a whole value after the inner statement: it reads on from the unit's position.
+TEST_F(RecordReading, statement_between_the_real_values_of_another_reads_on_from_its_position) {
+  start(false);
+  const std::string blanks(48, ' ');
+  system.reads = {"   1.500000E+00   2.500000E+00" + blanks + "9.0\n   4.500000E+00" + blanks + "5.5\n"};
+  float outer[2] = {};
+  float inner = 0;
+  ASSERT_EQ(begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, end_and_errors), 0);
+  ASSERT_EQ(get_real(&outer[0]), 0);
+  ASSERT_EQ(begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, end_and_errors), 0);
+  ASSERT_EQ(get_real(&inner), 0);
+  ASSERT_EQ(end_statement(), 0);
+  ASSERT_EQ(get_real(&outer[1]), 0);
+  ASSERT_EQ(end_statement(), 0);
+  EXPECT_EQ(outer[0], 1.5f);
+  EXPECT_EQ(inner, 2.5f);  // the rest of the first line went with the inner statement
+  EXPECT_EQ(outer[1], 4.5f);
+}
+
 }  // namespace
 }  // namespace recio
