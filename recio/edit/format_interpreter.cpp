@@ -335,6 +335,16 @@ const FormatEntry* lone_descriptor(const CompiledFormat& format) {
   return &only;
 }
 
+// The placed field of a 4-byte real under editing: edited whole into whole_field when
+// whole_fields (the descriptor made ready in `whole`) and the value allow it, else edited
+// into text and placed.
+PlacedField placed_real_field(float value, const RealEditing& editing, bool whole_fields,
+                              const WholeFixedField& whole, char* whole_field, FieldText& text) {
+  if (whole_fields && edit_whole_fixed_field(value, whole, whole_field)) return PlacedField{0, whole_field, editing.w};
+  edit_real(value, editing, text);
+  return place_field(text, editing.w);
+}
+
 // A lone real descriptor of one use per record over 4-byte reals, on a sink that takes whole
 // records straight: each record but the statement's last is the field and its line end, as
 // placing it and reverting would make it. Returns the index of the first item left for the
@@ -350,10 +360,6 @@ size_t write_straight_records(const RealEditing& editing, bool whole_fields, con
   const int64_t whole_room = std::max(w + 2, whole_fixed_field_room);
   char whole_field[whole_fixed_field_room];
   FieldText text;
-  const auto edited_field = [&](float value) {
-    edit_real(value, editing, text);
-    return place_field(text, w);
-  };
   const int64_t record_size = w + 2;
   size_t i = 0;
   for (const size_t last = items.size() - 1; i < last;) {
@@ -385,13 +391,7 @@ size_t write_straight_records(const RealEditing& editing, bool whole_fields, con
         return i;
       }
       ++i;
-      const float value = item.value.real4;
-      PlacedField placed;
-      if (whole_fields && edit_whole_fixed_field(value, whole, whole_field)) {
-        placed = PlacedField{0, whole_field, w};
-      } else {
-        placed = edited_field(value);
-      }
+      const PlacedField placed = placed_real_field(item.value.real4, editing, whole_fields, whole, whole_field, text);
       if (window.put(placed.blanks, placed.chars, placed.length)) continue;
       // A record that does not fit where the window ends goes the general way, which
       // fills the block and writes it out.
@@ -454,12 +454,8 @@ int write_under_lone_descriptor(const FormatEntry& only, const OutputItems& item
     const OutputItem& item = items[i];
     if (real_descriptor_kind && item.kind == ItemKind::real4) {  // the common element
       revert_when_due();
-      if (whole_fields && edit_whole_fixed_field(item.value.real4, whole, whole_field)) {
-        place_real_field(PlacedField{0, whole_field, w}, i + 1 < count);
-        continue;
-      }
-      edit_real(item.value.real4, editing, text);
-      place_real_field(place_field(text, w), i + 1 < count);
+      place_real_field(placed_real_field(item.value.real4, editing, whole_fields, whole, whole_field, text),
+                       i + 1 < count);
       continue;
     }
     for (int part = 0; part < parts_of(item.kind); ++part) {
