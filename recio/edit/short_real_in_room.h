@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "recio/edit/digit_words.h"
-#include "recio/edit/exact_powers_of_ten.h"
 #include "recio/edit/short_real_text.h"
 
 namespace recio {
@@ -104,13 +103,7 @@ constexpr uint64_t zero_top_byte_mark = uint64_t{0x80} << 56;
     exponent += letter_and_sign == letter_and_minus ? -written : written;
     stop += 4;
   }
-  if (exponent < -largest_exact_power || exponent > largest_exact_power) return nullptr;
-  const double exact = static_cast<double>(static_cast<int64_t>(significand));
-  const double magnitude =
-      exponent < 0 ? exact / exact_powers_of_ten[-exponent] : exact * exact_powers_of_ten[exponent];
-  // At most 10^14 * 10^22 and at least 10^-22 (or zero): inside the 4-byte range.
-  value = static_cast<float>(minus ? -magnitude : magnitude);
-  return stop;
+  return short_real_detail::exactly_scaled_real(significand, exponent, minus, value) ? stop : nullptr;
 }
 
 }  // namespace recio

@@ -85,6 +85,20 @@ constexpr bool is_exponent_letter(char c) {
 
 constexpr unsigned digit_of(char c) { return static_cast<unsigned>(c) - '0'; }
 
+// significand * 10^exponent with a significand of at most 2^53, and its sign, as a 4-byte
+// real: one division or multiplication of exact 8-byte reals, then the cast, which is the
+// text rounded to the nearest 8-byte real and then to the nearest 4-byte real. False, value
+// untouched, for a power of ten outside 10^-22..10^22.
+[[gnu::always_inline]] inline bool exactly_scaled_real(uint64_t significand, int exponent, bool minus, float& value) {
+  if (exponent < -largest_exact_power || exponent > largest_exact_power) return false;
+  // Below 2^53, so the signed conversion is exact (and the cheaper one).
+  const double exact = static_cast<double>(static_cast<int64_t>(significand));
+  const double magnitude = exponent < 0 ? exact / exact_powers_of_ten[-exponent] : exact * exact_powers_of_ten[exponent];
+  // At most 2^53 * 10^22 and at least 10^-22 (or zero): inside the 4-byte range.
+  value = static_cast<float>(minus ? -magnitude : magnitude);
+  return true;
+}
+
 }  // namespace short_real_detail
 
 // The real text at the start of [text, end) when it has the usual form and its value is an
@@ -132,12 +146,7 @@ constexpr unsigned digit_of(char c) { return static_cast<unsigned>(c) - '0'; }
   } else if (*p == '-' || *p == '+') {
     return nullptr;  // an exponent without its letter
   }
-  if (exponent < -largest_exact_power || exponent > largest_exact_power) return nullptr;
-  const double magnitude = exponent < 0 ? static_cast<double>(significand) / exact_powers_of_ten[-exponent]
-                                        : static_cast<double>(significand) * exact_powers_of_ten[exponent];
-  // At most 2^53 * 10^22 and at least 10^-22 (or zero): inside the 4-byte range.
-  value = static_cast<float>(minus ? -magnitude : magnitude);
-  return p;
+  return exactly_scaled_real(significand, exponent, minus, value) ? p : nullptr;
 }
 
 }  // namespace recio
