@@ -6,6 +6,7 @@
 #include <new>
 #include <string_view>
 
+#include "recio/io/file_name.h"
 #include "recio/io/keyword.h"
 #include "recio/io/unit_table.h"
 #include "recio/platform/files.h"
@@ -78,6 +79,8 @@ const Device* device_named(std::string_view file_name) {
   raise_io_failure(number, ErrorLabel::open, file_name);
 }
 
+constexpr std::string_view name_too_long = "file cannot be opened: the name is too long";
+
 struct OpenFailure {
   int error;
   int32_t number;
@@ -93,7 +96,7 @@ constexpr std::array<OpenFailure, 11> open_failures{{
     {EEXIST, 6415, ""},
     {EMFILE, 6417, ""}, {ENFILE, 6417, ""},
     {EISDIR, 6412, "file cannot be opened: it is a directory"},
-    {ENAMETOOLONG, 6412, "file cannot be opened: the name is too long"},
+    {ENAMETOOLONG, 6412, name_too_long},
     {ENOTDIR, 6412, "file cannot be opened: a part of its path is not a directory"},
 }};
 
@@ -394,6 +397,8 @@ Unit& connect_unit(int32_t number, const OpenRequest& request) {
   const std::string& name = request.file_name;
   // The operating system would see a name with a NUL byte as a shorter name: another file.
   if (name.find('\0') != std::string::npos) fail(6412, name);
+  if (name.size() > max_file_name_length)
+    raise_io_failure(6412, ErrorLabel::open, name, name_too_long);
   Target target;
   target.device = device_named(name);
   if (target.device == nullptr && !name.empty()) target.identity = platform::identity_of_path(name.c_str());

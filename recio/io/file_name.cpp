@@ -30,18 +30,29 @@ std::string_view number_text(int32_t number, char (&out)[number_text_capacity]) 
   return {out, static_cast<size_t>(length)};
 }
 
-// One line of the console input. Keeps the first 260 characters and drops the rest of the
-// line; the line end (LF, with a CR before it) is not part of it.
-std::string read_name_line(CharacterSource& source) {
-  std::string line;
+// The name typed on one line of the console input, leading and trailing blanks removed; the
+// line end (LF, with a CR before it) is not part of it. A name longer than a file name may be
+// is kept one character too long, so that connecting it is refused, whatever the length of the
+// line: no more of it is held.
+std::string read_typed_name(CharacterSource& source) {
+  std::string name;
+  size_t blanks_after = 0;  // blanks seen after the last character kept
   for (;;) {
     const char c = static_cast<char>(source.peek());
     source.take();
     if (c == '\n') break;
-    if (line.size() < typed_name_capacity) line.push_back(c);
+    if (c == ' ') {
+      if (!name.empty()) ++blanks_after;
+      continue;
+    }
+    if (name.size() + blanks_after > max_file_name_length) continue;
+    name.append(blanks_after, ' ');
+    blanks_after = 0;
+    name.push_back(c);
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  if (!name.empty() && name.back() == '\r') name.pop_back();
+  if (name.size() > max_file_name_length) name.resize(max_file_name_length + 1);
+  return trimmed_file_name(name);
 }
 
 }  // namespace
@@ -50,8 +61,7 @@ std::string trimmed_file_name(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   const size_t last = text.find_last_not_of(' ');
-  text = text.substr(first, last - first + 1);
-  return std::string(text.substr(0, max_file_name_length));
+  return std::string(text.substr(first, last - first + 1));
 }
 
 // When the console input ends while a name is awaited, there is no name to be had: the
@@ -69,7 +79,7 @@ std::string ask_file_name(int32_t number) {
     write_standard_output(number_text(number, digits));
     write_standard_output(prompt_end);
     ConsoleAnswerSource source(console_input_unit(), ErrorLabel::open);
-    std::string name = trimmed_file_name(read_name_line(source));
+    std::string name = read_typed_name(source);
     if (!name.empty()) return name;
   }
 }

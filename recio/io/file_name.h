@@ -7,11 +7,10 @@
 
 namespace recio {
 
+// A longer name is refused (6412), never cut: a cut name can be another file.
 constexpr size_t max_file_name_length = 259;
-// A typed name is read as one line of at most this many characters.
-constexpr size_t typed_name_capacity = 260;
 
-// The name with leading and trailing blanks removed, cut to its first 259 characters.
+// The name with leading and trailing blanks removed.
 std::string trimmed_file_name(std::string_view text);
 
 // A non-empty file name for the unit: the next command-line argument not used yet, else

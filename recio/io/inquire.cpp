@@ -159,8 +159,9 @@ const UnitSlot* slot_of_file(const platform::FileIdentity& identity) {
 
 void inquire_by_name(InquireResult& result, std::string_view given) {
   const std::string name = trimmed_file_name(given);
-  // A name the operating system would see shorter is no file of ours.
-  if (name.empty() || name.find('\0') != std::string::npos) return;
+  // A name the operating system would see shorter, or one longer than a file name may be, is
+  // no file of ours.
+  if (name.empty() || name.find('\0') != std::string::npos || name.size() > max_file_name_length) return;
   result.named = true;
   result.name = name;
   if (const std::optional<DeviceName> device = device_of_name(name)) {

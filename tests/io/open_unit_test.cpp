@@ -469,13 +469,60 @@ TEST_F(OpenUnit, name_comes_after_the_lines_that_console_input_has_read_ahead) {
   EXPECT_EQ(value, 5);
 }
 
-TEST_F(OpenUnit, typed_name_is_cut_at_260_characters_and_the_rest_of_its_line_dropped) {
-  Console::install(std::string(258, ' ') + "ab.dat\nnext.dat\n");
+TEST_F(OpenUnit, typed_name_is_taken_whole_however_many_blanks_surround_it) {
+  Console::install(std::string(258, ' ') + "ab.dat" + std::string(300, ' ') + "\r\nnext.dat\n");
   ASSERT_EQ(write_text(-7, "x"), 0);
   ASSERT_EQ(write_text(9, "y"), 0);
-  EXPECT_EQ(connected(-7)->name, "ab");
+  EXPECT_EQ(connected(-7)->name, "ab.dat");
   EXPECT_EQ(connected(9)->name, "next.dat");
   EXPECT_NE(Console::output.find("UNIT -7? "), std::string::npos);
+}
+
+// A name longer than 259 characters is refused, never cut: the cut name can be another file.
+TEST_F(OpenUnit, names_longer_than_a_file_name_may_be_are_refused_not_cut) {
+  make_file("target.tx", "old\r\n");
+  std::string dotted;
+  for (int i = 0; i < 125; ++i) dotted += "./";
+  std::string longest;
+  for (int i = 0; i < 127; ++i) longest += "./";
+  longest += "a.dat";  // 259 characters
+  struct Case {
+    std::string name;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {dotted + "target.txt", 6412},            // 260 characters; cut, it names target.tx
+      {"./" + std::string(2001, '/') + "x", 6412},  // cut, it names the directory itself
+      {"  " + longest + "  ", 0},               // 259 characters between the blanks
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.name;
+    EXPECT_EQ(open_with(10, {.file = name.c_str(), .status = "REPLACE"}), c.status) << name.size();
+  }
+  EXPECT_EQ(contents_of("target.tx"), "old\r\n");
+  EXPECT_EQ(connected(10)->name, longest);
+  EXPECT_EXIT(open_unit(11, (dotted + "target.txt").c_str(), static_cast<int32_t>(dotted.size() + 10)),
+              ::testing::ExitedWithCode(1),
+              "\r\nrun-time error F6412: OPEN\\(\\./.*target\\.txt\\)\r\n- file cannot be opened: the name is too long\r\n");
+}
+
+TEST_F(OpenUnit, long_names_from_the_command_line_or_typed_are_refused_too) {
+  // Each is one character longer than a.dat or c.dat with 127 "./" before it.
+  std::string dots;
+  for (int i = 0; i < 127; ++i) dots += "./";
+  std::string argument = dots + "a.datx";
+  char program[] = "program";
+  char* argv[] = {program, argument.data()};
+  keep_command_line(2, argv);
+  EXPECT_EQ(write_text(7, "x"), 6412);
+  EXPECT_EQ(connected(7), nullptr);
+  Console::install(dots + "c.datx\n" + dots + "c.dat\r\n");
+  EXPECT_EQ(write_text(8, "x"), 6412);
+  EXPECT_EQ(connected(8), nullptr);
+  EXPECT_FALSE(fs::exists("a.dat"));
+  EXPECT_FALSE(fs::exists("c.dat"));
+  ASSERT_EQ(write_text(9, "x"), 0);  // the next line holds a name of 259 characters
+  EXPECT_EQ(connected(9)->name, dots + "c.dat");
 }
 
 TEST_F(OpenUnit, input_ending_while_a_name_is_awaited_is_end_of_file_on_the_console) {
