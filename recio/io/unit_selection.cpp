@@ -24,7 +24,12 @@ Unit& select_unit(IoStatement& s) {
     if (slot->unit.console_alias) return console_unit_for(s.direction);
     return slot->unit;
   }
-  // Unconnected numbers that stand for the console: 0 and 6 for output, 5 for input.
+  // Unconnected 0, 5 and 6 stand for the console, each in the statement's own direction, as
+  // unit * does: 6 is the console output unit and 5 the console input unit, and where the two
+  // directions have units of their own (redirected streams) a WRITE on 5 goes to standard
+  // output and a READ on 6 or 0 reads standard input, never the other direction's stream,
+  // which may be open only the other way: a record written to a redirected standard input
+  // would be lost.
   if (d == 0 || d == 5 || d == 6) return console_unit_for(s.direction);
   return connect_implicitly(d, s.direction == Direction::input);
 }

@@ -160,6 +160,35 @@ TEST_F(ConsoleRecords, nested_output_statement_is_written_before_the_outer_one) 
   EXPECT_EQ(shown(), "inner\r\nouter!");
 }
 
+// Unconnected 0, 5 and 6 are the console in the statement's own direction: output reaches
+// standard output and input reads standard input, with both streams terminals (one console
+// unit) and with both redirected (two units). No file is connected and no name is asked for.
+TEST_F(ConsoleRecords, unconnected_console_numbers_reach_the_console_of_their_direction) {
+  for (const bool terminals : {true, false}) {
+    for (const int32_t number : {0, 5, 6}) {
+      FakeSystem console;
+      console.input_terminal = console.output_terminal = terminals;
+      console.reads = {"7 8\n"};
+      console.install();
+      ASSERT_EQ(begin_write(number, nullptr, 0, nullptr, 0, write_error_return), 0);
+      put_integer(3);
+      ASSERT_EQ(end_statement(), 0);
+      int32_t value = 0;
+      ASSERT_EQ(begin_read(number, nullptr, 0, nullptr, 0, nullptr, read_error_return), 0);
+      ASSERT_EQ(get_integer(&value), 0) << number;
+      ASSERT_EQ(end_statement(), 0);
+      EXPECT_EQ(value, 7) << number;
+      close_all_units();
+      // The control blank is not shown; the line is ended when the input statement starts on
+      // the one console unit of terminals, at the close on the output unit of redirected ones.
+      EXPECT_EQ(console.written[1], "          3\r\n") << number;
+      EXPECT_EQ(console.written.count(0), 0u) << number;
+      EXPECT_EQ(find_unit_slot(number), nullptr) << number;
+    }
+  }
+  system.install();
+}
+
 TEST_F(ConsoleRecords, unit_designator_out_of_range_is_refused) {
   EXPECT_EQ(begin_write(40000, nullptr, 0, nullptr, 0, write_error_return), 6314);
   EXPECT_EQ(put_integer(1), 6314);
