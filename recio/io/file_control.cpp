@@ -26,14 +26,16 @@ void check_unit_number(int32_t number) {
     raise_io_failure(6314, ErrorLabel::generic);
 }
 
-// A statement begun between the calls of another one may not pull that one's unit away.
-void refuse_if_in_use(const Unit& unit, ErrorLabel label) {
-  if (unit_in_use_beneath_top(unit)) raise_io_failure(6439, label, unit.name);
+// A statement begun between the calls of a READ or WRITE may not pull that one's unit away:
+// not by closing it, moving it, ending its file, nor by connecting the number that the
+// statement is still to select. The report names the unit's file, none before it has one.
+void refuse_if_in_use(int32_t number, std::string_view name, ErrorLabel label) {
+  if (unit_in_use_beneath_top(number)) raise_io_failure(6439, label, name);
 }
 
-// The file unit a positioning statement works on, or null for the console and devices. An
-// unconnected number is connected first as a statement of the direction would connect it;
-// 0, 5 and 6 stand for the console.
+// The file unit a positioning statement works on, or null for the console and devices, on
+// which it does nothing. An unconnected number is connected first as a statement of the
+// direction would connect it; 0, 5 and 6 stand for the console.
 Unit* file_unit_to_position(int32_t number, bool as_input, ErrorLabel label) {
   check_unit_number(number);
   Unit* unit = nullptr;
@@ -42,10 +44,11 @@ Unit* file_unit_to_position(int32_t number, bool as_input, ErrorLabel label) {
   } else if (number == 0 || number == 5 || number == 6) {
     return nullptr;
   } else {
+    refuse_if_in_use(number, {}, label);
     unit = &connect_implicitly(number, as_input);
   }
   if (unit->is_console() || unit->is_device || unit->console_alias) return nullptr;
-  refuse_if_in_use(*unit, label);
+  refuse_if_in_use(number, unit->name, label);
   return unit;
 }
 
@@ -74,7 +77,7 @@ CloseStatus close_status(OpenText status, const Unit* unit) {
 void close_connected_unit(UnitSlot& slot, OpenText status_text) {
   Unit& unit = slot.unit;
   const CloseStatus status = close_status(status_text, &unit);
-  refuse_if_in_use(unit, ErrorLabel::close);
+  refuse_if_in_use(slot.number, unit.name, ErrorLabel::close);
   // A number connected to the console goes back to the console; nothing is closed.
   if (unit.console_alias) {
     slot.used = false;

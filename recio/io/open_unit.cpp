@@ -8,6 +8,7 @@
 #include "recio/io/file_name.h"
 #include "recio/io/io_statement.h"
 #include "recio/io/keyword.h"
+#include "recio/io/statement_stack.h"
 #include "recio/io/unit_table.h"
 #include "recio/recio.h"
 
@@ -199,6 +200,14 @@ OpenRequest checked_request(const OpenArguments& a) {
 
 void run_open(void* context) {
   const OpenArguments& arguments = *static_cast<const OpenArguments*>(context);
+  // A READ or WRITE in progress on the number keeps its connection: OPEN between its calls
+  // would send its records to another file, or take its unit away while it reads. This is
+  // settled before a missing name is asked for.
+  if (unit_in_use_beneath_top(arguments.unit)) {
+    const std::string name = given(arguments.file) ? trimmed_file_name(text_of(arguments.file))
+                                                   : name_without_file(arguments.unit);
+    raise_io_failure(6439, ErrorLabel::open, name);
+  }
   const OpenRequest request = checked_request(arguments);
   connect_unit(arguments.unit, request);
 }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "recio/io/unit_table.h"
+
 namespace recio {
 namespace {
 
@@ -68,10 +70,19 @@ void pop_statement() {
   update_top(stack);
 }
 
-bool unit_in_use_beneath_top(const Unit& unit) {
+bool unit_in_use_beneath_top(int32_t number) {
   const StatementStack& stack = statements();
-  for (size_t i = 0; i + 1 < stack.depth; ++i)
-    if (stack.pool[i]->unit == &unit) return true;
+  const UnitSlot* slot = find_unit_slot(number);
+  const Unit* connected = slot != nullptr ? &slot->unit : nullptr;
+  for (size_t i = 0; i + 1 < stack.depth; ++i) {
+    const IoStatement& s = *stack.pool[i];
+    // Only a READ or WRITE on a unit has a designator; OPEN and the file statements name
+    // their unit otherwise, and an internal file is no unit number's.
+    const bool on_a_unit =
+        (s.label == ErrorLabel::read || s.label == ErrorLabel::write) && !s.internal.active;
+    if (!on_a_unit) continue;
+    if (s.designator == number || (connected != nullptr && s.unit == connected)) return true;
+  }
   return false;
 }
 

@@ -18,9 +18,12 @@ IoStatement& push_statement();
 // Ends the statement on top; the one below, if any, is in progress again.
 void pop_statement();
 
-// Whether a statement in progress beneath the one on top has selected the unit: a statement
-// begun between the calls of another one must leave that one's unit alone.
-bool unit_in_use_beneath_top(const Unit& unit);
+// Whether a READ or WRITE in progress beneath the one on top works on the unit number: it
+// names the number, or it has selected the unit connected to it. A statement begun between
+// the calls of another one must leave that one's unit alone. The number is what counts, as an
+// output statement selects its unit only at its end: unit * is never a number's, and a number
+// connected to the console is that number's, not the console's.
+bool unit_in_use_beneath_top(int32_t number);
 
 // The code a statement gets back for a failure of its own call: -1 for end of file when it
 // asked for end or error return, the number when it asked for error return. Otherwise the

@@ -143,8 +143,8 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
     {6438, "ENDFILE on a direct-access unit",
      "endfile_unit: a unit connected with ACCESS='DIRECT'"},
     {6439, "unit is in use by the statement in progress",
-     "close_unit, rewind_unit, backspace_unit, endfile_unit: called between the calls of a "
-     "statement that is working on the same unit"},
+     "close_unit, rewind_unit, backspace_unit, endfile_unit, open_unit: called between the calls "
+     "of a READ or WRITE on the same unit number"},
     {6440, "file cannot be looked at",
      "inquire_file: the name cannot be looked up for a reason other than that no such file "
      "exists (a directory on the path that may not be searched, a name too long)"},

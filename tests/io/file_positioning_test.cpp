@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -300,6 +301,139 @@ TEST_F(FilePositioning, the_unit_of_a_statement_in_progress_is_left_alone) {
       "in progress\r\n$");
 }
 
+// The four statements that close or move a unit, as a table.
+struct FileStatement {
+  const char* name;
+  int32_t (*call)(int32_t unit, int32_t flags);
+};
+int32_t close_keeping(int32_t unit, int32_t flags) { return close_unit(unit, {}, flags); }
+constexpr FileStatement file_statements[] = {{"CLOSE", close_keeping},
+                                             {"REWIND", rewind_unit},
+                                             {"BACKSPACE", backspace_unit},
+                                             {"ENDFILE", endfile_unit}};
+
+// A WRITE selects its unit only at its end: a file statement on the same number between its
+// calls would close the file (and the WRITE would connect the number again on first use, to
+// the name on the command line), move it back over a record, or end the file.
+TEST_F(FilePositioning, file_statements_between_the_items_of_a_write_on_their_unit_are_refused) {
+  char program[] = "program";
+  char other[] = "other.txt";
+  char* argv[] = {program, other};
+  for (const FileStatement& statement : file_statements) {
+    SCOPED_TRACE(statement.name);
+    keep_command_line(2, argv);
+    ASSERT_EQ(open_with(10, {.file = "data.txt", .status = "REPLACE"}), 0);
+    ASSERT_EQ(open_with(11, {.file = "beside.txt", .status = "REPLACE"}), 0);
+    ASSERT_EQ(write_line(10, "a"), 0);
+    ASSERT_EQ(write_line(11, "z"), 0);
+    ASSERT_EQ(begin_write(10, "(2A)", -1, nullptr, 0, write_error_return), 0);
+    ASSERT_EQ(put_text("b", 1), 0);
+    EXPECT_EQ(statement.call(10, error_return), 6439);
+    // Another unit is no business of the WRITE's.
+    EXPECT_EQ(statement.call(11, error_return), 0);
+    ASSERT_EQ(put_text("c", 1), 0);
+    EXPECT_EQ(end_statement(), 0);
+    close_all_units();
+    EXPECT_EQ(contents_of("data.txt"), "a\r\nbc\r\n");
+    EXPECT_FALSE(std::filesystem::exists("other.txt"));
+    std::filesystem::remove("other.txt");
+    set_up_units();
+  }
+}
+
+// A number the WRITE names and nobody has connected yet is connected by the WRITE at its end:
+// REWIND, BACKSPACE and ENDFILE, which would connect it first, leave it to the WRITE.
+TEST_F(FilePositioning, a_number_a_write_is_still_to_connect_is_left_to_it) {
+  char program[] = "program";
+  char name[] = "thirty.txt";
+  char* argv[] = {program, name};
+  for (const FileStatement& statement : file_statements) {
+    SCOPED_TRACE(statement.name);
+    keep_command_line(2, argv);
+    ASSERT_EQ(begin_write(30, "(A)", -1, nullptr, 0, write_error_return), 0);
+    ASSERT_EQ(put_text("x", 1), 0);
+    // CLOSE of a number not connected has nothing to do.
+    EXPECT_EQ(statement.call(30, error_return), statement.call == close_keeping ? 0 : 6439);
+    EXPECT_EQ(connected(30), nullptr);
+    EXPECT_EQ(end_statement(), 0);
+    close_all_units();
+    EXPECT_EQ(contents_of("thirty.txt"), "x\r\n");
+    std::filesystem::remove("thirty.txt");
+    set_up_units();
+  }
+}
+
+// A READ that has not read its first item has not selected its unit either.
+TEST_F(FilePositioning, file_statements_before_the_first_item_of_a_read_are_refused) {
+  make_file("data.txt", "1\r\n2\r\n");
+  ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
+  EXPECT_EQ(next_integer(10), 1);
+  for (const FileStatement& statement : file_statements) {
+    SCOPED_TRACE(statement.name);
+    int32_t value = 0;
+    ASSERT_EQ(begin_read(10, nullptr, 0, nullptr, 0, nullptr, read_error_return), 0);
+    EXPECT_EQ(statement.call(10, error_return), 6439);
+    ASSERT_EQ(get_integer(&value), 0);
+    ASSERT_EQ(end_statement(), 0);
+    EXPECT_EQ(value, 2);
+    ASSERT_EQ(backspace_unit(10, error_return), 0);
+  }
+}
+
+TEST_F(FilePositioning, a_refusal_without_error_return_is_reported_with_the_statement) {
+  for (const FileStatement& statement : file_statements) {
+    const std::string report =
+        std::string("^\r\nrun-time error F6439: ") + statement.name +
+        "\\(data\\.txt\\)\r\n- unit is in use by the statement in progress\r\n$";
+    EXPECT_EXIT(
+        {
+          open_with(10, {.file = "data.txt"});
+          begin_write(10, nullptr, 0, nullptr, 0, 0);
+          put_integer(1);
+          statement.call(10, 0);
+        },
+        ::testing::ExitedWithCode(1), report);
+  }
+  // Before a number has a file, the report names none.
+  EXPECT_EXIT(
+      {
+        begin_write(30, nullptr, 0, nullptr, 0, 0);
+        endfile_unit(30, 0);
+      },
+      ::testing::ExitedWithCode(1),
+      "^\r\nrun-time error F6439: ENDFILE\\(\\)\r\n- unit is in use by the statement in "
+      "progress\r\n$");
+}
+
+// OPEN between the calls of a WRITE would send the WRITE's records to another file; asking
+// with INQUIRE changes nothing and is answered.
+TEST_F(FilePositioning, open_of_the_unit_of_a_write_in_progress_is_refused_and_inquire_answered) {
+  ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
+  ASSERT_EQ(begin_write(10, "(A)", -1, nullptr, 0, write_error_return), 0);
+  ASSERT_EQ(put_text("x", 1), 0);
+  EXPECT_EQ(open_with(10, {.file = "other.txt"}), 6439);
+  EXPECT_EQ(open_with(10, {.file = "data.txt", .blank = "ZERO"}), 6439);
+  InquireResult answers;
+  EXPECT_EQ(inquire_unit(10, answers, error_return), 0);
+  EXPECT_EQ(answers.name, "data.txt");
+  // Another number may be connected meanwhile.
+  EXPECT_EQ(open_with(11, {.file = "other.txt"}), 0);
+  EXPECT_EQ(end_statement(), 0);
+  close_all_units();
+  EXPECT_EQ(contents_of("data.txt"), "x\r\n");
+  EXPECT_EQ(contents_of("other.txt"), "");
+  set_up_units();
+  EXPECT_EXIT(
+      {
+        open_with(10, {.file = "data.txt"});
+        begin_write(10, nullptr, 0, nullptr, 0, 0);
+        open_with(10, {.file = " other.txt ", .flags = 0});
+      },
+      ::testing::ExitedWithCode(1),
+      "^\r\nrun-time error F6439: OPEN\\(other\\.txt\\)\r\n- unit is in use by the statement in "
+      "progress\r\n$");
+}
+
 TEST(ConsolePositioning, console_and_devices_do_not_move) {
   testing::FakeSystem system;
   system.install();
@@ -314,6 +448,35 @@ TEST(ConsolePositioning, console_and_devices_do_not_move) {
   system.reads = {"7\r\n"};
   EXPECT_EQ(next_integer(5), 7);
   EXPECT_NE(connected(12), nullptr);
+  close_all_units();
+}
+
+// A number connected to the console is the WRITE's as any number is: CLOSE would give it
+// back to the console and the WRITE would then connect it on first use. Unit * is no
+// number's, and REWIND, BACKSPACE and ENDFILE do nothing on the console.
+TEST(ConsolePositioning, a_number_on_the_console_stays_while_a_write_names_it) {
+  testing::FakeSystem system;
+  system.install();
+  keep_command_line(0, nullptr);
+  ASSERT_EQ(open_with(11, {.file = "CON"}), 0);
+  ASSERT_EQ(begin_write(11, "(A)", -1, nullptr, 0, write_error_return), 0);
+  ASSERT_EQ(put_text(" x", 2), 0);
+  EXPECT_EQ(close_unit(11, {}, error_return), 6439);
+  EXPECT_EQ(open_with(11, {.file = "NUL"}), 6439);
+  for (auto statement : {rewind_unit, backspace_unit, endfile_unit})
+    EXPECT_EQ(statement(11, error_return), 0);
+  EXPECT_EQ(end_statement(), 0);
+  ASSERT_EQ(begin_write(default_output_unit, "(A)", -1, nullptr, 0, write_error_return), 0);
+  ASSERT_EQ(put_text(" y", 2), 0);
+  EXPECT_EQ(close_unit(11, {}, error_return), 0);
+  EXPECT_EQ(end_statement(), 0);
+  // 6 not connected stands for the console: OPEN would take the WRITE to a file.
+  ASSERT_EQ(begin_write(6, "(A)", -1, nullptr, 0, write_error_return), 0);
+  ASSERT_EQ(put_text(" z", 2), 0);
+  EXPECT_EQ(open_with(6, {.file = "NUL"}), 6439);
+  EXPECT_EQ(end_statement(), 0);
+  EXPECT_EQ(system.written[1], "x\r\ny\r\nz");
+  EXPECT_EQ(connected(11), nullptr);
   close_all_units();
 }
 
