@@ -111,9 +111,7 @@ void backspace_file(Unit& unit) {
   if (unit.kind != UnitKind::sequential_formatted) raise_io_failure(6437, label, unit.name);
   if (unit.at_end_of_file) {
     // Before the end of file: a READ meets it again, a WRITE adds records after the last.
-    const int64_t end = platform::seek_to_end(unit.descriptor);
-    if (end < 0) raise_io_failure(6433, label, unit.name);
-    position_unit_at(unit, end, label);
+    position_unit_at(unit, end_of_file_position(unit, label), label);
     return;
   }
   finish_written_records(unit, label);

@@ -14,6 +14,27 @@ namespace {
 // Records are searched for back to front in pieces of this many bytes.
 constexpr int64_t backward_piece = 512;
 
+[[noreturn]] void fail_to_position(const Unit& unit, ErrorLabel label, int error) {
+  raise_io_failure(6433, label, unit.name,
+                   std::string("file cannot be positioned: ") + std::strerror(error));
+}
+
+// A FIFO connected without ACTION= is not open yet; it has no position, as no pipe has.
+void refuse_if_not_open(const Unit& unit, ErrorLabel label) {
+  if (unit.opens_at_first_statement) fail_to_position(unit, label, ESPIPE);
+}
+
+// The file cannot be read back: the descriptor goes back to where the unit stands, so that
+// the unit reads on from there as if nothing had been tried.
+[[noreturn]] void fail_to_read_back(const Unit& unit, ErrorLabel label, const std::string& reason) {
+  platform::seek_to(unit.descriptor, unit.file_position);
+  raise_io_failure(6500, label, unit.name, "read failed: " + reason);
+}
+
+// Another process cut the file below the position: the records before it are not all there.
+constexpr const char* file_cut_shorter =
+    "the file ends before the unit's position (it was cut shorter)";
+
 }  // namespace
 
 int64_t current_file_position(const Unit& unit) {
@@ -30,10 +51,17 @@ void finish_written_records(Unit& unit, ErrorLabel label) {
   flush_file_buffer(unit, label);
 }
 
+int64_t end_of_file_position(const Unit& unit, ErrorLabel label) {
+  refuse_if_not_open(unit, label);
+  const int64_t end = platform::seek_to_end(unit.descriptor);
+  if (end < 0) fail_to_position(unit, label, errno);
+  return end;
+}
+
 void position_unit_at(Unit& unit, int64_t position, ErrorLabel label) {
+  refuse_if_not_open(unit, label);
   if (platform::seek_to(unit.descriptor, position) != position)
-    raise_io_failure(6433, label, unit.name,
-                     std::string("file cannot be positioned: ") + std::strerror(errno));
+    fail_to_position(unit, label, errno);
   unit.file_position = position;
   unit.buffer_position = unit.buffer_end = unit.buffer_file_bytes = 0;
   unit.last_read_ended_in_line_feed = true;
@@ -45,6 +73,9 @@ void position_unit_at(Unit& unit, int64_t position, ErrorLabel label) {
 }
 
 int64_t start_of_record_before(Unit& unit, int64_t position, ErrorLabel label) {
+  // Asking for the end first tells a pipe (6433) from a file that cannot be read (6500).
+  if (end_of_file_position(unit, label) < position)
+    fail_to_read_back(unit, label, file_cut_shorter);
   char piece[backward_piece];
   // The LF just before a record's start ends the record before it: the search starts
   // before that LF.
@@ -53,8 +84,9 @@ int64_t start_of_record_before(Unit& unit, int64_t position, ErrorLabel label) {
   while (end > 0) {
     const int64_t start = std::max<int64_t>(0, end - backward_piece);
     const auto size = static_cast<size_t>(end - start);
-    if (platform::read_at(unit.descriptor, start, piece, size) != static_cast<ssize_t>(size))
-      raise_io_failure(6500, label, unit.name);
+    const ssize_t got = platform::read_at(unit.descriptor, start, piece, size);
+    if (got < 0) fail_to_read_back(unit, label, std::strerror(errno));
+    if (got != static_cast<ssize_t>(size)) fail_to_read_back(unit, label, file_cut_shorter);
     for (int64_t i = end - start - 1; i >= 0; --i) {
       if (piece[i] != '\n') {
         skip_line_end = false;

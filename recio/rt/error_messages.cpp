@@ -149,7 +149,9 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
      "inquire_file: the name cannot be looked up for a reason other than that no such file "
      "exists (a directory on the path that may not be searched, a name too long)"},
     {6500, "read failed",
-     "input: reading the file or standard input fails"},
+     "input: reading the file or standard input fails; backspace_unit: reading the file back "
+     "fails (the report gives the system's reason), or the file ends before the unit's position "
+     "because another process cut it shorter (the report says so)"},
     {6501, "end of file",
      "input: the input ends before the statement's items are read (also an empty file, and a line "
      "typed as Ctrl-Z then Enter)"},

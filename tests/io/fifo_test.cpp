@@ -6,10 +6,12 @@
 #include "temporary_directory.h"
 
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <thread>
 
 #include "recio/recio.h"
 
@@ -67,6 +69,33 @@ TEST_F(Fifo, input_ends_when_its_writer_closes) {
         _exit(ended && values[0] == 1 && values[1] == 3 ? 0 : 4);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A pipe has no position to go back to: BACKSPACE within it and at its end of file is 6433
+// with the system's reason, and the unit reads on as before.
+TEST_F(Fifo, backspace_cannot_position_a_pipe) {
+  const std::string report = std::string(
+                                 "^\r\nrun-time error F6433: BACKSPACE\\(mase\\.dat\\)\r\n- file "
+                                 "cannot be positioned: ") +
+                             std::strerror(ESPIPE) + "\r\n$";
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        std::thread writer(feed, "mase.dat", "1\n2\n");
+        if (open_unit(10, "mase.dat", 8) != 0) _exit(2);
+        int32_t first = 0;
+        int32_t second = 0;
+        int32_t after = 0;
+        if (read_integer(10, first) != 0) _exit(3);
+        if (backspace_unit(10, unit_error_return) != 6433) _exit(4);
+        if (read_integer(10, second) != 0 || read_integer(10, after) != -1) _exit(5);
+        if (backspace_unit(10, unit_error_return) != 6433) _exit(6);
+        writer.join();
+        if (first != 1 || second != 2) _exit(7);
+        backspace_unit(10, 0);
+        _exit(8);
+      },
+      ::testing::ExitedWithCode(1), report);
 }
 
 TEST_F(Fifo, output_reaches_its_reader_whole) {

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -269,12 +270,67 @@ TEST_F(FilePositioning, a_cut_the_system_refuses_is_reported_with_its_reason) {
   EXPECT_EQ(contents_of("data.txt"), "1\r\n2\r\n");
 }
 
+// A FIFO connected without ACTION= is opened by its first statement; before that it is no
+// less a pipe, and the report gives a pipe's reason.
 TEST_F(FilePositioning, a_pipe_cannot_be_rewound) {
   ASSERT_EQ(mkfifo("pipe", 0600), 0);
   ASSERT_EQ(open_with(14, {.file = "pipe"}), 0);
+  EXPECT_EQ(rewind_unit(14, error_return), 6433);
+  EXPECT_EQ(endfile_unit(14, error_return), 6433);
   EXPECT_EXIT(
       rewind_unit(14, 0), ::testing::ExitedWithCode(1),
-      "^\r\nrun-time error F6433: REWIND\\(pipe\\)\r\n- file cannot be positioned: [^\r\n]+\r\n$");
+      std::string("^\r\nrun-time error F6433: REWIND\\(pipe\\)\r\n- file cannot be positioned: ") +
+          std::strerror(ESPIPE) + "\r\n$");
+}
+
+// Records of three digits, 5 bytes each with their CR LF: 300 of them fill more than one block.
+std::string numbered_records(int count) {
+  std::string contents;
+  for (int i = 1; i <= count; ++i) contents += std::to_string(100 + i) + "\r\n";
+  return contents;
+}
+
+// Reading the file back fails: the report gives the system's reason, and the unit reads on
+// from where it stood, past the block it holds too.
+TEST_F(FilePositioning, a_failed_read_back_leaves_the_unit_where_it_stood) {
+  make_file("data.txt", numbered_records(300));
+  ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
+  EXPECT_EQ(read_integers(10, 10).back(), 110);
+  platform::system_calls().read = [](int, void*, size_t) -> ssize_t {
+    errno = EIO;
+    return -1;
+  };
+  EXPECT_EQ(backspace_unit(10, error_return), 6500);
+  EXPECT_EXIT(
+      backspace_unit(10, 0), ::testing::ExitedWithCode(1),
+      std::string("^\r\nrun-time error F6500: BACKSPACE\\(data\\.txt\\)\r\n- read failed: ") +
+          std::strerror(EIO) + "\r\n$");
+  platform::restore_system_calls();
+  std::vector<int32_t> expected;
+  for (int i = 11; i <= 300; ++i) expected.push_back(100 + i);
+  expected.push_back(-1);
+  EXPECT_EQ(read_integers(10, 291), expected);
+}
+
+// Another process cut the file below the unit's position: the record before it is gone, and
+// BACKSPACE says so instead of going back to some other record.
+TEST_F(FilePositioning, a_file_cut_below_the_position_is_not_read_back) {
+  make_file("data.txt", "10\r\n20\r\n30\r\n");
+  ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
+  EXPECT_EQ(read_integers(10, 2), (std::vector<int32_t>{10, 20}));
+  std::filesystem::resize_file("data.txt", 4);
+  EXPECT_EQ(backspace_unit(10, error_return), 6500);
+  EXPECT_EXIT(
+      backspace_unit(10, 0), ::testing::ExitedWithCode(1),
+      "^\r\nrun-time error F6500: BACKSPACE\\(data\\.txt\\)\r\n- read failed: the file ends "
+      "before the unit's position \\(it was cut shorter\\)\r\n$");
+  // The unit stands where it stood: the record it holds is read next.
+  EXPECT_EQ(next_integer(10), 30);
+  // At its end of file it goes back before the real end.
+  EXPECT_EQ(next_integer(10), -1);
+  ASSERT_EQ(backspace_unit(10, error_return), 0);
+  ASSERT_EQ(backspace_unit(10, error_return), 0);
+  EXPECT_EQ(next_integer(10), 10);
 }
 
 TEST_F(FilePositioning, the_unit_of_a_statement_in_progress_is_left_alone) {
