@@ -127,6 +127,11 @@ class FormatCompiler {
   void note_data_descriptor() {
     stretch_counts_ = true;
     stretch_has_data_ = true;
+    note_item_or_record_end();
+  }
+  // The innermost open group takes items or ends records, and so do the groups around it.
+  void note_item_or_record_end() {
+    if (depth_ > 0) group_takes_items_[depth_ - 1] = true;
   }
 
   int compile_next(bool& finished) {
@@ -153,7 +158,9 @@ class FormatCompiler {
       case '(': return open_group(entry);
       case ')': return close_group(entry, finished);
       case '\'': case '"': return quoted_literal(c);
-      case '/': return simple(entry, FormatEntryKind::end_record, true);
+      case '/':
+        note_item_or_record_end();
+        return simple(entry, FormatEntryKind::end_record, true);
       case ':': return simple(entry, FormatEntryKind::stop_if_no_items, false);
       case '$': case '\\': return simple(entry, FormatEntryKind::keep_record_open, false);
       case '+': case '-': return signed_scale_factor(c == '-');
@@ -243,6 +250,8 @@ class FormatCompiler {
     } else {
       note_counting_entry();
     }
+    group_starts_[depth_] = static_cast<int32_t>(out_.entries.size());
+    group_takes_items_[depth_] = false;
     ++depth_;
     return push(entry);
   }
@@ -250,6 +259,11 @@ class FormatCompiler {
   int close_group(FormatEntry& entry, bool& finished) {
     if (depth_ > 0) {
       --depth_;
+      if (!group_takes_items_[depth_]) {
+        out_.entries[static_cast<size_t>(group_starts_[depth_])].flags |= entry_flag::group_without_items;
+      } else {
+        note_item_or_record_end();
+      }
       entry.kind = FormatEntryKind::group_end;
       return push(entry);
     }
@@ -391,6 +405,9 @@ class FormatCompiler {
   int32_t reversion_start_ = 0;
   bool stretch_counts_ = false;
   bool stretch_has_data_ = false;
+  // For each open group: its group start entry, and whether it takes items or ends records.
+  int32_t group_starts_[max_group_depth] = {};
+  bool group_takes_items_[max_group_depth] = {};
 };
 
 }  // namespace

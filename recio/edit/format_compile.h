@@ -56,6 +56,9 @@ constexpr uint8_t w_is_marker = 8;          // w holds the position of a variabl
 constexpr uint8_t negative_marker = 16;     // -^P: the looked-up scale factor is negated
 constexpr uint8_t exponent_letter_d = 32;   // Ew.dDe, Gw.dDe
 constexpr uint8_t stretch_has_data = 64;    // end of format: the reverted stretch holds a data edit descriptor
+// Group start: the group holds no data edit descriptor and no slash, so that none of its
+// passes takes an item or ends a record.
+constexpr uint8_t group_without_items = 128;
 }  // namespace entry_flag
 
 // One entry. Fields that a kind does not use keep their defaults. Three kinds put their

@@ -147,27 +147,41 @@ int64_t current_position(const RecordSink& record) {
 }
 
 PassStart pass_start(const FormatState& state, const RecordSink& record) {
-  return PassStart{state.effects,     state.moves,         record.record_position(), record.record_length(),
-                   record.pending_blanks, state.scale_factor, state.plus_sign,        state.keep_open};
+  return PassStart{state.placements,    state.writes,       record.record_position(),
+                   record.record_length(), record.pending_blanks, state.scale_factor,
+                   state.plus_sign,      state.keep_open,    state.blanks_are_zeros};
 }
 
-// A pass of a group that wrote nothing, ended no record, handed out no descriptor and left
-// the record and the settings as they were is a fixed point: every further pass does the
-// same nothing. One that only owed d more blanks, without T or TL in it, owes d more each
-// time. Either way the passes left are done at once, which keeps a format such as
-// (2147483647(2147483647(1X))) from running for years.
-bool finish_passes_at_once(FormatState& state, GroupFrame& group, RecordSink& record) {
+// At the end of a pass of a group without items, with passes left: true when every pass left
+// is done, the record then standing as they would all have left it.
+//
+// What a pass writes, and where, follows from where it begins: the write position, the
+// record's length, the owed blanks and the settings (never the record's characters). A pass
+// that ends where it began is therefore followed by passes that write the same characters
+// at the same places, where they already stand: a fixed point, and the group ends. One more
+// thing counts: the statement's first character written may be taken as a control character
+// and not written. A pass that writes may be the one that gives it up, unless the pass before
+// it wrote too; so a pass that writes ends the group only after a pass that wrote.
+//
+// A pass of skips only (X, TR), which ends where it began but owing d blanks more, owes d more
+// in each pass left: they are added at once. This keeps (2147483647(2147483647(1X))) and
+// (2147483647(2147483647(T2,'a',T1))) from running for years.
+[[gnu::noinline]] bool passes_left_done(FormatState& state, GroupFrame& group, RecordSink& record) {
   const PassStart& start = group.pass;
-  if (state.effects != start.effects || record.record_position() != start.position ||
-      record.record_length() != start.length || state.scale_factor != start.scale_factor ||
-      state.plus_sign != start.plus_sign || state.keep_open != start.keep_open) {
-    return false;
+  const bool wrote = state.writes != start.writes;
+  if (record.record_position() == start.position && record.record_length() == start.length &&
+      state.scale_factor == start.scale_factor && state.plus_sign == start.plus_sign &&
+      state.keep_open == start.keep_open && state.blanks_are_zeros == start.blanks_are_zeros) {
+    const int64_t owed = int64_t{record.pending_blanks} - start.pending_blanks;
+    if (owed == 0 && (!wrote || group.previous_pass_wrote)) return true;
+    if (owed > 0 && state.placements == start.placements) {
+      owe_blanks(record, std::min<int64_t>(owed * group.passes_left, INT_MAX));
+      return true;
+    }
   }
-  const int64_t owed = int64_t{record.pending_blanks} - start.pending_blanks;
-  if (owed == 0) return true;
-  if (owed < 0 || state.moves != start.moves) return false;
-  owe_blanks(record, std::min<int64_t>(owed * group.passes_left, INT_MAX));
-  return true;
+  group.previous_pass_wrote = wrote;
+  group.pass = pass_start(state, record);
+  return false;
 }
 
 DescriptorStep stop(FormatState& state, RecordSink& record) {
@@ -492,26 +506,36 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
     const FormatEntry& entry = format.entries[static_cast<std::size_t>(state.position++)];
     using K = FormatEntryKind;
     switch (entry.kind) {
-      case K::literal:
+      case K::literal: {
         if (record.is_input()) return fail(state, error_literal_in_input);
-        emit_field(record, 0, literal_chars(format, entry), literal_length(entry));
-        // An empty literal writes nothing of its own (owed blanks it writes move the
-        // position, which the pass compares): a pass of empty literals is a pass of nothing.
-        if (literal_length(entry) > 0) ++state.effects;
+        const int32_t length = literal_length(entry);
+        ++state.placements;
+        // An empty literal writes the blanks owed before it, and nothing when none are owed.
+        if (length > 0 || record.pending_blanks > 0) ++state.writes;
+        emit_field(record, 0, literal_chars(format, entry), length);
         break;
+      }
       case K::scale_factor: state.scale_factor = looked_up_repeat(entry); break;
-      case K::group_start:
+      case K::group_start: {
         if (state.depth == max_group_depth) return fail(state, error_groups_too_deep);
+        GroupFrame& group = state.groups[state.depth++];
+        group.restart = state.position;
         // A count of 0 or less, also from a marker, runs the group once.
-        state.groups[state.depth++] =
-            GroupFrame{state.position, std::max(looked_up_repeat(entry), 1), pass_start(state, record)};
+        group.passes_left = std::max(looked_up_repeat(entry), 1);
+        // Only the passes of a group that takes no item and ends no record can leave the
+        // record as the pass before left it; the others cost nothing here.
+        group.compared = entry.has(entry_flag::group_without_items) && group.passes_left > 1;
+        if (group.compared) {
+          group.previous_pass_wrote = false;
+          group.pass = pass_start(state, record);
+        }
         break;
+      }
       case K::group_end: {
         if (state.depth == 0) break;
         GroupFrame& group = state.groups[state.depth - 1];
-        if (--group.passes_left > 0 && !finish_passes_at_once(state, group, record)) {
+        if (--group.passes_left > 0 && !(group.compared && passes_left_done(state, group, record))) {
           state.position = group.restart;
-          group.pass = pass_start(state, record);
         } else {
           --state.depth;
         }
@@ -526,25 +550,23 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
         }
         record.pending_blanks = 0;
         record.end_record();
-        ++state.effects;
         state.position = reversion_point(entry);
         state.depth = 0;
         break;
       case K::skip_right: owe_blanks(record, looked_up_w(entry)); break;
       case K::tab_to_column:
         move_to(record, int64_t{looked_up_w(entry)} - 1);
-        ++state.moves;
+        ++state.placements;
         break;
       case K::skip_left:
         move_to(record, current_position(record) - looked_up_w(entry));
-        ++state.moves;
+        ++state.placements;
         break;
       case K::end_record:
         for (int32_t n = std::max(looked_up_repeat(entry), 1); n > 0; --n) {
           record.pending_blanks = 0;
           record.end_record();
         }
-        ++state.effects;
         break;
       case K::stop_if_no_items:
         if (!for_item) return stop(state, record);
@@ -560,7 +582,6 @@ DescriptorStep next_data_descriptor(FormatState& state, const CompiledFormat& fo
       case K::blank_mode: state.blanks_are_zeros = entry.w == blank_zero_mode; break;
       case K::error: return fail(state, error_number(entry));
       default:  // a data edit descriptor
-        ++state.effects;
         state.descriptor = &entry;
         state.descriptor_w = std::max(looked_up_w(entry), 0);
         state.remaining = looked_up_repeat(entry);

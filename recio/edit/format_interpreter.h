@@ -28,22 +28,28 @@ struct CurrentDescriptor {
   bool exponent_letter_d = false;
 };
 
-// What a pass of a group found at its start: a pass that leaves all of it as it was, or that
-// only owes more blanks, is repeated by arithmetic instead of entry by entry.
+// Where a pass of a group that takes no item began (group_without_items): what every later
+// pass depends on. The characters a pass writes, and where, follow from these alone, never
+// from the record's characters.
 struct PassStart {
-  int64_t effects = 0;  // FormatState::effects
-  int64_t moves = 0;    // FormatState::moves
+  int64_t placements = 0;  // FormatState::placements
+  int64_t writes = 0;      // FormatState::writes
   int position = 0;
   int length = 0;
   int pending_blanks = 0;
   int32_t scale_factor = 0;
   bool plus_sign = false;
   bool keep_open = false;
+  bool blanks_are_zeros = false;
 };
 
 struct GroupFrame {
   int32_t restart = 0;      // the entry just after the group start
   int32_t passes_left = 0;
+  // A group without items of more than one pass: its passes are compared, each with the one
+  // before it. Only then are the fields below kept.
+  bool compared = false;
+  bool previous_pass_wrote = false;
   PassStart pass;
 };
 
@@ -62,10 +68,10 @@ struct FormatState {
   bool keep_open = false;
   bool blanks_are_zeros = false;  // input: BZ in force (the unit's BLANK= at the start)
   int error = 0;  // the run-time error number once a step has failed
-  // Counts of what can make one pass of a group differ from the next: characters written,
-  // records ended and descriptors handed out; and moves by T and TL.
-  int64_t effects = 0;
-  int64_t moves = 0;
+  // Literals and moves by T and TL reached, and the literals among them that wrote a
+  // character (owed blanks included): what a pass of a group without items did.
+  int64_t placements = 0;
+  int64_t writes = 0;
 };
 
 enum class DescriptorStep : uint8_t {

@@ -258,3 +258,29 @@ INSTANTIATE_TEST_SUITE_P(Table, ReversionPoint, ::testing::Values(
 
 }  // namespace
 }  // namespace recio
+
+namespace recio {
+namespace {
+
+// A group start is marked when nothing inside the group, nested groups included, takes an
+// item or ends a record. The marks of a format's group starts, in order: 'n' marked, 'i' not.
+std::string group_marks(const char* text) {
+  CompiledFormat format;
+  compile_format(text, -1, format);
+  std::string marks;
+  for (const FormatEntry& entry : format.entries) {
+    if (entry.kind == FormatEntryKind::group_start) marks += entry.has(entry_flag::group_without_items) ? 'n' : 'i';
+  }
+  return marks;
+}
+
+TEST(GroupWithoutItems, MarksGroupsOfNeitherDataDescriptorsNorSlashes) {
+  EXPECT_EQ(group_marks("(2('a',1X,T3,TL1,SP,2P,BZ,:,$),3(I2),2(/),2(Q))"), "niii");
+  EXPECT_EQ(group_marks("(2(1X,(I3)),2((1X),'a'),2((/)))"), "iinnii");
+  EXPECT_EQ(group_marks("(2(3(('x'))),I3)"), "nnn");
+  // A group that a fault cuts short is never marked.
+  EXPECT_EQ(group_marks("(2('a',K))"), "i");
+}
+
+}  // namespace
+}  // namespace recio

@@ -382,3 +382,89 @@ INSTANTIATE_TEST_SUITE_P(NonPositiveGroupCounts, Writes, ::testing::Values(
 
 }  // namespace
 }  // namespace recio
+
+namespace recio {
+namespace {
+
+// A repeated group owes and writes blanks as its passes written out one after another do:
+// an empty literal writes the blanks owed before it, also those the group's previous pass
+// left owed. (Regression: the passes after the first were counted as owing their blanks
+// only, and those blanks were dropped at the end of the record.)
+INSTANTIATE_TEST_SUITE_P(OwedBlanksAcrossPasses, Writes, ::testing::Values(
+    Case{"unrolled_form", "('',1X,'',1X)", 0, {}, {" "}},
+    Case{"empty_literal_starts_the_pass", "(2('',1X))", 0, {}, {" "}},
+    Case{"empty_hollerith_starts_the_pass", "(I2,2(0H,1X))", 0, {integer(1)}, {" 1 "}},
+    Case{"three_passes", "(3('',1X))", 0, {}, {"  "}},
+    Case{"blanks_before_a_later_character", "(3('',1X),'b')", 0, {}, {"   b"}},
+    Case{"empty_literal_ends_the_pass", "(2(1X,''))", 0, {}, {"  "}}));
+
+// A format text with every '#' replaced by a repeat count.
+std::string with_count(const char* pattern, int32_t count) {
+  std::string text;
+  for (const char* c = pattern; *c != '\0'; ++c) {
+    if (*c == '#') {
+      text += std::to_string(count);
+    } else {
+      text += *c;
+    }
+  }
+  return text;
+}
+
+struct FixedPointCase {
+  const char* pattern;  // '#' stands for the repeat count
+  std::vector<OutputItem> items;
+  Records records;
+};
+
+// Groups whose passes take no item and end no record, and that come to a pass which leaves
+// the record where it found it: from there every pass writes the same characters at the
+// same places. The records are worked out for a count of 1, 2 and 3; a count of 2147483647
+// gives the same records, and at once. (Regression: these ran a pass every 30 ns, 62 s for
+// the first and years for the second.)
+TEST(RunFormattedWrite, PassesThatLeaveTheRecordAsTheyFoundItEndTheGroup) {
+  const FixedPointCase cases[] = {
+      // "ab" written over "ab", and back to column 1.
+      {"(#('ab',TL2))", {}, {"ab"}},
+      // The first pass owes the blank before "a"; later ones write "a" over "a".
+      {"(#(#(T2,'a',T1)))", {}, {" a"}},
+      {"('abc',#(TL1,'x'))", {}, {"abx"}},
+      {"('abc',#(TL1,'x'),I2)", {integer(5)}, {"abx 5"}},
+      {"(#('xy',TL1,'z',TL2),#('c',TL1))", {}, {"cz"}},
+      {"(#(#(#('xy',TL1,'z',TL2))))", {}, {"xz"}},
+      // Inside a group that takes items, and in the stretch that reversion repeats.
+      {"(2(#('ab',TL2),I1))", integers(1, 2), {"12b"}},
+      {"(#('ab',TL2),I1)", integers(1, 2), {"1b", "2b"}},
+      // The first pass writes the blanks owed before it; the later ones write nothing new.
+      {"(2X,#('',TL1,'y'))", {}, {" y"}},
+      // Every pass owes the same blank after "a": dropped at the end, written before "b".
+      {"(#(T1,'a',1X))", {}, {"a"}},
+      {"(#(T1,'a',1X),'b')", {}, {"a b"}},
+      // Blanks owed beyond the record's end, the same after every pass.
+      {"(#(T3,1X),'a')", {}, {"   a"}},
+      {"(#(TL1,1X),'a')", {}, {" a"}},
+      // Settings only: the last one of a pass holds.
+      {"(#(SP,SS,SP),I3)", {integer(5)}, {" +5"}},
+      {"(#('ab',TL2,SP),I3)", {integer(5)}, {" +5"}},
+      {"(#(BZ,BN,2P),F6.2)", {real(1.5f)}, {"150.00"}},
+  };
+  for (const FixedPointCase& c : cases) {
+    for (const int32_t count : {1, 2, 3, 2147483647}) {
+      const std::string format = with_count(c.pattern, count);
+      const Written out = write(format.c_str(), c.items);
+      EXPECT_EQ(out.error, 0) << format;
+      EXPECT_EQ(out.records, c.records) << format;
+    }
+  }
+}
+
+// Passes that change the record, or end one, run every one of their count.
+INSTANTIATE_TEST_SUITE_P(PassesThatChangeTheRecord, Writes, ::testing::Values(
+    Case{"each_pass_appends", "(5('ab'))", 0, {}, {"ababababab"}},
+    Case{"each_pass_moves_on_by_one", "(3('ab',TL1))", 0, {}, {"aaab"}},
+    Case{"each_pass_writes_a_blank_and_a", "(3(1X,'a'))", 0, {}, {" a a a"}},
+    Case{"each_pass_ends_a_record", "(3('a',TL1,/))", 0, {}, {"a", "a", "a", ""}},
+    Case{"each_pass_takes_an_item", "(3('ab',TL2,I1))", 0, integers(1, 3), {"123b"}}));
+
+}  // namespace
+}  // namespace recio
