@@ -219,8 +219,11 @@ void InputRecord::fetch() {
     const char* start = source_->next();
     const char* end = source_->end();
     const char* stop = whole_lines_ ? line_end(start, end) : record_end(start, end);
-    if (chars_.size() + static_cast<size_t>(stop - start) > max_input_record)
+    if (chars_.size() + static_cast<size_t>(stop - start) > max_input_record) {
+      // The next statement begins with the next record, as after any record.
+      source_->skip_rest_of_record();
       source_->fail(error_record_too_long);
+    }
     chars_.insert(chars_.end(), start, stop);
     source_->take_to(stop);
     if (stop < end) break;

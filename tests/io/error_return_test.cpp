@@ -6,8 +6,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdio>
-
 #include "address_space_limit.h"
 #include "fake_system.h"
 #include "recio/recio.h"
@@ -74,14 +72,7 @@ constexpr int32_t huge_length = 1500000000;
 const char* huge_text_without_room_for_its_copy() {
   void* text = mmap(nullptr, huge_length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (text == MAP_FAILED) _exit(2);
-  long pages = 0;
-  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-    std::fclose(statm);
-  }
-  if (pages == 0) _exit(2);
-  const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
-  testing::limit_address_space_to(room);
+  testing::limit_address_space_to_current_and(256u << 20);
   return static_cast<const char*>(text);
 }
 

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "address_space_limit.h"
 #include "temporary_directory.h"
 
 #include <fcntl.h>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -96,6 +98,46 @@ TEST_F(Fifo, backspace_cannot_position_a_pipe) {
         _exit(8);
       },
       ::testing::ExitedWithCode(1), report);
+
+// A line of 10^8 characters and then the line "second", written a block at a time.
+void feed_long_line(const char* path) {
+  const int descriptor = ::open(path, O_WRONLY);
+  if (descriptor < 0) return;
+  static char block[1 << 20];
+  std::memset(block, 'A', sizeof block);
+  for (size_t left = 100000000; left > 0;) {
+    const ssize_t n = ::write(descriptor, block, std::min(left, sizeof block));
+    if (n <= 0) break;
+    left -= static_cast<size_t>(n);
+  }
+  ::write(descriptor, "\nsecond\n", 8);
+  ::close(descriptor);
+}
+
+// Regression: each statement that met the over-long line got 6516 and left the rest of it,
+// so five statements failed and the sixth read a piece from the middle of the line. Skipping
+// the rest reads it a block at a time: the line needs no room of its own.
+TEST_F(Fifo, a_line_too_long_is_skipped_whole_without_room_for_it) {
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        // The writer waits while the line is not read on; the end of the child ends it.
+        std::thread(feed_long_line, "mase.dat").detach();
+        if (open_unit(10, "mase.dat", 8) != 0) _exit(2);
+        if (testing::address_space_limit_works) testing::limit_address_space_to_current_and(64u << 20);
+        const auto read_text = [](char (&text)[6]) {
+          int32_t status = begin_read(10, "(A)", -1, nullptr, 0, nullptr, read_error_return);
+          if (status == 0) status = get_text(text, 6);
+          const int32_t end = end_statement();
+          return status != 0 ? status : end;
+        };
+        char first[6] = {};
+        char next[6] = {};
+        const bool refused = read_text(first) == 6516;
+        const bool read_on = read_text(next) == 0 && std::string(next, 6) == "second";
+        _exit(refused && read_on ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Fifo, output_reaches_its_reader_whole) {

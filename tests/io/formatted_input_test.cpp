@@ -263,7 +263,34 @@ class FormattedFileInput : public testing::InTemporaryDirectory {
     const int32_t end = end_statement();
     return status != 0 ? status : end;
   }
+
+  int32_t read_text(char (&text)[6]) {
+    int32_t status = begin_read(10, "(A)", -1, nullptr, 0, nullptr, returns);
+    if (status == 0) status = get_text(text, 6);
+    const int32_t end = end_statement();
+    return status != 0 ? status : end;
+  }
 };
+
+// Regression: a statement that met a record longer than a formatted read takes left the rest
+// of it, which the next statements read as records of their own.
+TEST_F(FormattedFileInput, a_record_too_long_is_skipped_whole) {
+  constexpr size_t longest = size_t{1} << 24;
+  const struct {
+    size_t length;
+    int32_t status;
+  } cases[] = {{longest, 0}, {longest + 1000, 6516}};
+  for (const auto& c : cases) {
+    testing::make_file("data.txt", std::string(c.length, 'A') + "\nsecond\n");
+    ASSERT_EQ(open_unit(10, "data.txt", 8), 0);
+    char first[6] = {};
+    EXPECT_EQ(read_text(first), c.status) << c.length;
+    char next[6] = {};
+    EXPECT_EQ(read_text(next), 0) << c.length;
+    EXPECT_EQ(std::string(next, 6), "second") << c.length;
+    close_unit(10, OpenText{}, 0);
+  }
+}
 
 TEST_F(FormattedFileInput, blank_and_pad_of_the_unit) {
   testing::make_file("data.txt", "1 2\n1 2\n12\n12\n");
