@@ -175,13 +175,6 @@ const char* record_end(const char* start, const char* end) {
   return carriage_return != nullptr ? carriage_return : stop;
 }
 
-// The last LF in [start, end), or end.
-const char* line_end(const char* start, const char* end) {
-  for (const char* p = end; p != start; --p)
-    if (p[-1] == '\n') return p - 1;
-  return end;
-}
-
 }  // namespace
 
 void store_logical(void* target, int32_t bytes, bool value) {
@@ -202,23 +195,31 @@ void store_integer(void* target, int32_t bytes, int32_t value) {
 
 // ---- The record ----
 
-void InputRecord::start(CharacterSource& source, bool pad, bool whole_lines) {
+void InputRecord::start(CharacterSource& source, bool pad, bool records_at_hand) {
   source_ = &source;
   pad_ = pad;
-  whole_lines_ = whole_lines;
+  records_at_hand_ = records_at_hand;
   pending_blanks = 0;
   fetch();
 }
 
 void InputRecord::fetch() {
-  chars_.clear();
   position_ = 0;
   pending_blanks = 0;
+  if (records_at_hand_) {
+    source_->peek();
+    record_ = source_->next();
+    size_ = static_cast<int>(source_->end() - record_);
+    source_->take_to(source_->end());
+    source_->skip_rest_of_record();
+    return;
+  }
+  chars_.clear();
   for (;;) {
     source_->peek();
     const char* start = source_->next();
     const char* end = source_->end();
-    const char* stop = whole_lines_ ? line_end(start, end) : record_end(start, end);
+    const char* stop = record_end(start, end);
     if (chars_.size() + static_cast<size_t>(stop - start) > max_input_record) {
       // The next statement begins with the next record, as after any record.
       source_->skip_rest_of_record();
@@ -228,6 +229,8 @@ void InputRecord::fetch() {
     source_->take_to(stop);
     if (stop < end) break;
   }
+  record_ = chars_.data();
+  size_ = static_cast<int>(chars_.size());
   source_->skip_rest_of_record();
 }
 
@@ -242,18 +245,17 @@ void InputRecord::apply_owed_blanks() {
 InputRecord::Field InputRecord::take_field(int32_t w) {
   apply_owed_blanks();
   const int64_t width = std::max(w, 0);
-  const int64_t size = static_cast<int64_t>(chars_.size());
+  const int64_t size = size_;
   if (!pad_ && position_ + width > size) source_->fail(error_short_record);
   const int64_t held = std::clamp<int64_t>(size - position_, 0, width);
-  Field field{chars_.data() + std::min<int64_t>(position_, size), static_cast<int>(held)};
+  Field field{record_ + std::min<int64_t>(position_, size), static_cast<int>(held)};
   position_ = static_cast<int>(std::min<int64_t>(position_ + width, INT_MAX));
   return field;
 }
 
 int32_t InputRecord::characters_left() {
   apply_owed_blanks();
-  return static_cast<int32_t>(
-      std::max<int64_t>(static_cast<int64_t>(chars_.size()) - position_, 0));
+  return static_cast<int32_t>(std::max<int64_t>(int64_t{size_} - position_, 0));
 }
 
 // ---- The statement ----

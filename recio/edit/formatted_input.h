@@ -23,16 +23,17 @@ constexpr int error_short_record = 6512;
 
 class InputRecord final : public RecordSink {
  public:
-  // Starts on the next record of the source. A record of a file ends at its first CR or LF;
-  // with whole_lines each line of the source is one record, CR and LF within it included
-  // (an internal file, whose records are lines ended by one LF of its own).
-  void start(CharacterSource& source, bool pad, bool whole_lines = false);
+  // Starts on the next record of the source. A record of a file ends at its first CR or LF
+  // and is copied. With records_at_hand each record is the characters the source has at
+  // hand when it begins, CR and LF within it included, and they stay where they lie until
+  // the statement ends (an internal file's record): the record is read there.
+  void start(CharacterSource& source, bool pad, bool records_at_hand = false);
 
   // RecordSink: the positioning of the format interpreter, and the slash and reversion.
   void write_chars(const char*, int) override {}  // input formats never write
   void end_record() override;
   int record_position() const override { return position_; }
-  int record_length() const override { return static_cast<int>(chars_.size()); }
+  int record_length() const override { return size_; }
   void set_record_position(int position) override { position_ = position; }
   void keep_record_open() override {}
   bool is_input() const override { return true; }
@@ -53,8 +54,10 @@ class InputRecord final : public RecordSink {
 
   CharacterSource* source_ = nullptr;
   bool pad_ = true;
-  bool whole_lines_ = false;
-  std::vector<char> chars_;
+  bool records_at_hand_ = false;
+  std::vector<char> chars_;  // a record copied from the source
+  const char* record_ = nullptr;  // the record's characters: chars_, or where they lie
+  int size_ = 0;
   int position_ = 0;
 };
 

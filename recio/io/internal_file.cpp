@@ -11,8 +11,8 @@ int32_t start_internal_file(InternalFile& file, char* buffer, int32_t record_len
   file.record_length = record_length;
   file.record_count = record_count;
   file.next_record = 0;
-  file.window.clear();
-  file.window_position = 0;
+  file.record = nullptr;
+  file.record_position = 0;
   if (buffer == nullptr || record_length < 1 || record_count < 0) {
     file.record_count = 0;
     return error_internal_file_invalid;
@@ -30,13 +30,38 @@ int32_t write_internal_record(InternalFile& file, const char* chars, int length)
   return 0;
 }
 
-bool load_internal_record(InternalFile& file) {
+namespace {
+
+// The line end of every record: the buffer holds none.
+constexpr char record_line_end = '\n';
+
+bool record_used_up(const InternalFile& file) {
+  return file.record == nullptr || file.record_position > file.record_length;
+}
+
+bool load_next_record(InternalFile& file) {
   if (file.next_record >= file.record_count) return false;
-  const char* record = file.buffer + int64_t{file.next_record} * file.record_length;
-  file.window.assign(record, record + file.record_length);
-  file.window.push_back('\n');
-  file.window_position = 0;
+  file.record = file.buffer + int64_t{file.next_record} * file.record_length;
+  file.record_position = 0;
   ++file.next_record;
+  return true;
+}
+
+}  // namespace
+
+InternalChars internal_chars_at_hand(const InternalFile& file) {
+  if (record_used_up(file)) return {};
+  if (file.record_position == file.record_length) return {&record_line_end, &record_line_end + 1};
+  return {file.record + file.record_position, file.record + file.record_length};
+}
+
+bool refill_internal_chars(InternalFile& file) {
+  return !record_used_up(file) || load_next_record(file);
+}
+
+bool skip_rest_of_internal_record(InternalFile& file) {
+  if (record_used_up(file) && !load_next_record(file)) return false;
+  file.record_position = file.record_length + 1;
   return true;
 }
 

@@ -20,8 +20,9 @@ void IoStatement::fail(int32_t number) {
 
 void IoStatement::begin_reading() {
   if (internal.active) {
-    next_ = internal.window.data() + internal.window_position;
-    end_ = internal.window.data() + internal.window.size();
+    const InternalChars at_hand = internal_chars_at_hand(internal);
+    next_ = internal_reading_from_ = at_hand.next;
+    end_ = at_hand.end;
     reading_ = true;
     return;
   }
@@ -33,7 +34,7 @@ void IoStatement::begin_reading() {
 
 void IoStatement::give_back_position() {
   if (internal.active) {
-    internal.window_position = static_cast<int32_t>(next_ - internal.window.data());
+    internal.record_position += next_ - internal_reading_from_;
     reading_ = false;
     return;
   }
@@ -45,7 +46,7 @@ void IoStatement::refill() {
   end_reading();
   if (internal.active) {
     // Past the last record is the end of the file; no end-of-file state stays behind.
-    if (!load_internal_record(internal)) fail(6501);
+    if (!refill_internal_chars(internal)) fail(6501);
   } else {
     refill_buffer(*unit, ErrorLabel::read);
   }
@@ -55,9 +56,7 @@ void IoStatement::refill() {
 void IoStatement::skip_rest_of_record() {
   end_reading();
   if (internal.active) {
-    const bool record_used_up = internal.window_position >= static_cast<int32_t>(internal.window.size());
-    if (record_used_up && !load_internal_record(internal)) fail(6501);
-    internal.window_position = static_cast<int32_t>(internal.window.size());
+    if (!skip_rest_of_internal_record(internal)) fail(6501);
   } else {
     recio::skip_rest_of_record(*unit, ErrorLabel::read);
   }

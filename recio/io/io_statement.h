@@ -136,6 +136,9 @@ struct IoStatement final : RecordSink, CharacterSource {
   void begin_reading();
   void give_back_position();
   bool reading_ = false;
+  // Where the characters at hand of an internal record began: the position taken back
+  // counts from there.
+  const char* internal_reading_from_ = nullptr;
 };
 
 // Runs a statement that moves no data (OPEN) as the statement in progress, with its label:

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
+#include "address_space_limit.h"
 #include "fake_system.h"
 #include "recio/recio.h"
 
@@ -149,6 +153,34 @@ TEST_F(InternalFiles, a_statement_on_a_unit_between_internal_ones_is_unaffected)
   EXPECT_EQ(get_real(&real), 0);
   EXPECT_EQ(end_statement(), 0);
   EXPECT_EQ(real, -0.125f);
+}
+
+// Regression: a read copied its record whole before reading it, so that a list-directed
+// read of three characters from a record of 10^9 wanted some 3 GB and failed with 6772 in
+// small memory. The records are read where they lie, at their far end as well.
+TEST_F(InternalFiles, a_big_record_is_read_where_it_lies) {
+  if (!testing::address_space_limit_works) GTEST_SKIP() << "the address sanitizer needs more address space";
+  EXPECT_EXIT(
+      {
+        constexpr int32_t length = 1000000000;
+        void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (mapped == MAP_FAILED) _exit(2);
+        char* record = static_cast<char*>(mapped);
+        std::memcpy(record, "abc ", 4);
+        record[length - 1] = '7';
+        testing::limit_address_space_to_current_and(64u << 20);
+        char text[3] = {};
+        const bool listed = begin_read_internal(record, length, 1, nullptr, 0, read_error_return) == 0 &&
+                            get_text(text, 3) == 0 && end_statement() == 0 && std::string(text, 3) == "abc";
+        char first = 0;
+        int32_t last = 0;
+        const bool formatted =
+            begin_read_internal(record, length, 1, "(A1,T1000000000,I1)", -1, read_error_return) == 0 &&
+            get_text(&first, 1) == 0 && get_integer(&last) == 0 && end_statement() == 0 && first == 'a' &&
+            last == 7;
+        _exit(listed && formatted ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
