@@ -29,6 +29,10 @@ class CharacterSource {
   virtual void skip_rest_of_record() = 0;
   // Ends the reading with an error of the statement; does not return.
   [[noreturn]] virtual void fail(int32_t number) = 0;
+  // Whether reading goes on after a failure (the statement gets it back): then a reader that
+  // fails inside a record it leaves untaken skips the rest of it first, so that the next
+  // statement begins with the next record. A failure that ends the program reads no further.
+  virtual bool reads_on_after_failure() const { return false; }
 
  protected:
   // Makes at least one character available at next(), or fails.

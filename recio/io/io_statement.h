@@ -117,6 +117,7 @@ struct IoStatement final : RecordSink, CharacterSource {
   std::string_view unit_name() const;
   // Raises an error of this statement, with its label and unit.
   [[noreturn]] void fail(int32_t number) override;
+  bool reads_on_after_failure() const override { return error_return; }
 
  private:
   // The characters copied into the room become the record's; the room is closed.

@@ -177,7 +177,7 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
      "input: a Z, O or B field whose value has more bits than its item"},
     {6516, "input record longer than 16777216 characters",
      "input: a formatted input statement on a unit meets a record longer than 16777216 "
-     "characters; the rest of the record is skipped"},
+     "characters; with error return the rest of the record is skipped"},
     {6517, "complex value is not a parenthesized pair of reals",
      "input: a list-directed complex value without parentheses, or without exactly one comma "
      "between two reals"},

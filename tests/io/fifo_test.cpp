@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -98,17 +100,21 @@ TEST_F(Fifo, backspace_cannot_position_a_pipe) {
         _exit(8);
       },
       ::testing::ExitedWithCode(1), report);
+}
 
-// A line of 10^8 characters and then the line "second", written a block at a time.
-void feed_long_line(const char* path) {
+constexpr size_t endless = SIZE_MAX;
+
+// A line of `length` characters and then the line "second", written a block at a time; an
+// endless line goes on until the reader has gone.
+void feed_long_line(const char* path, size_t length) {
   const int descriptor = ::open(path, O_WRONLY);
   if (descriptor < 0) return;
   static char block[1 << 20];
   std::memset(block, 'A', sizeof block);
-  for (size_t left = 100000000; left > 0;) {
+  for (size_t left = length; left > 0;) {
     const ssize_t n = ::write(descriptor, block, std::min(left, sizeof block));
     if (n <= 0) break;
-    left -= static_cast<size_t>(n);
+    if (length != endless) left -= static_cast<size_t>(n);
   }
   ::write(descriptor, "\nsecond\n", 8);
   ::close(descriptor);
@@ -122,7 +128,7 @@ TEST_F(Fifo, a_line_too_long_is_skipped_whole_without_room_for_it) {
       {
         alarm(20);
         // The writer waits while the line is not read on; the end of the child ends it.
-        std::thread(feed_long_line, "mase.dat").detach();
+        std::thread(feed_long_line, "mase.dat", 100000000).detach();
         if (open_unit(10, "mase.dat", 8) != 0) _exit(2);
         if (testing::address_space_limit_works) testing::limit_address_space_to_current_and(64u << 20);
         const auto read_text = [](char (&text)[6]) {
@@ -138,6 +144,24 @@ TEST_F(Fifo, a_line_too_long_is_skipped_whole_without_room_for_it) {
         _exit(refused && read_on ? 0 : 3);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A statement that reports its failure reads no further: a line that never ends is reported
+// when it is too long, not read to its end.
+TEST_F(Fifo, a_line_too_long_is_reported_at_once_without_error_return) {
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        signal(SIGPIPE, SIG_IGN);  // the writer meets the closed end when the report is written
+        std::thread(feed_long_line, "mase.dat", endless).detach();
+        if (open_unit(10, "mase.dat", 8) != 0) _exit(2);
+        char text[6] = {};
+        begin_read(10, "(A)", -1, nullptr, 0, nullptr, 0);
+        get_text(text, 6);
+        _exit(3);
+      },
+      ::testing::ExitedWithCode(1),
+      "\r\nrun-time error F6516: READ\\(mase.dat\\)\r\n- input record longer than 16777216 characters\r\n");
 }
 
 TEST_F(Fifo, output_reaches_its_reader_whole) {
