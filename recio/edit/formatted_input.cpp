@@ -221,8 +221,8 @@ void InputRecord::fetch() {
     const char* end = source_->end();
     const char* stop = record_end(start, end);
     if (chars_.size() + static_cast<size_t>(stop - start) > max_input_record) {
-      // Read on, the rest of the line would be taken for the next records. A report ends
-      // the program at once, also where the line never ends.
+      // A statement that reads on skips the rest of the line, which would be taken for the
+      // next records; a report ends the program at once, also where the line never ends.
       if (source_->reads_on_after_failure()) source_->skip_rest_of_record();
       source_->fail(error_record_too_long);
     }

@@ -117,6 +117,7 @@ struct IoStatement final : RecordSink, CharacterSource {
   std::string_view unit_name() const;
   // Raises an error of this statement, with its label and unit.
   [[noreturn]] void fail(int32_t number) override;
+  // A statement with error return gets its failures back and the program reads on.
   bool reads_on_after_failure() const override { return error_return; }
 
  private:
