@@ -70,6 +70,8 @@ void position_unit_at(Unit& unit, int64_t position, ErrorLabel label) {
   unit.write_mode = false;
   unit.record_started = false;
   unit.at_end_of_file = false;
+  // The next record begins at the new position, where the file is cut when it is written.
+  unit.partial_record_left = false;
 }
 
 int64_t start_of_record_before(Unit& unit, int64_t position, ErrorLabel label) {

@@ -19,6 +19,7 @@ struct IoFailure {
   ErrorLabel label = ErrorLabel::generic;
   std::string unit_name;  // for statement labels
   std::string message;    // empty: the message of the number
+  bool failed_write = false;  // a write to the unit's descriptor failed
 };
 
 // Stops the work in progress with the failure.

@@ -33,10 +33,15 @@ constexpr std::array<WriteFailure, 6> write_failures{{
 }};
 
 [[noreturn]] void fail_write(const Unit& unit, int error, ErrorLabel label) {
-  for (const WriteFailure& failure : write_failures)
-    if (failure.error == error) raise_io_failure(failure.number, label, unit.name, failure.message);
-  const std::string reason = error != 0 ? std::strerror(error) : "no byte was taken";
-  raise_io_failure(6424, label, unit.name, "write failed: " + reason);
+  IoFailure failure{6424, label, unit.name, "write failed: ", true};
+  failure.message += error != 0 ? std::strerror(error) : "no byte was taken";
+  for (const WriteFailure& known : write_failures) {
+    if (known.error != error) continue;
+    failure.number = known.number;
+    failure.message = known.message;
+    break;
+  }
+  throw failure;
 }
 
 }  // namespace
@@ -79,19 +84,39 @@ void write_console_record(Unit& unit, const char* chars, int n, bool keep_open, 
   unit.record_started = keep_open;
 }
 
+namespace {
+
+// Writes out the block of a unit in write mode. Afterwards the block is empty, or the write
+// failed: then the bytes the file took are the file's (the unit's file position is where the
+// file now ends) and those it did not take move to the front of the block, where the next
+// write out of the block takes them up again. No byte a statement wrote is dropped here.
+void write_out_block(Unit& unit, ErrorLabel label) {
+  const int n = unit.buffer_position;
+  if (n == 0) return;
+  char* block = unit.buffer.get();
+  size_t taken = 0;
+  const bool done = platform::write_all(unit.descriptor, block, static_cast<size_t>(n), &taken);
+  const int error = errno;
+  unit.file_position += static_cast<int64_t>(taken);
+  const int left = n - static_cast<int>(taken);
+  if (left > 0) std::memmove(block, block + taken, static_cast<size_t>(left));
+  unit.buffer_position = left;
+  if (!done) fail_write(unit, error, label);
+}
+
+}  // namespace
+
 void flush_file_buffer(Unit& unit, ErrorLabel label) {
-  if (!unit.write_mode || unit.buffer_position == 0) return;
-  int n = unit.buffer_position;
-  unit.buffer_position = 0;
-  write_to_descriptor(unit, unit.buffer.get(), n, label);
-  unit.file_position += n;
+  if (unit.write_mode) write_out_block(unit, label);
 }
 
 namespace {
 
+// The block is full only in write mode, and writing it out either empties it or raises: every
+// part copied is at least one byte.
 void append_to_block(Unit& unit, const char* bytes, int n, ErrorLabel label) {
   while (n > 0) {
-    if (unit.buffer_position == unit.buffer_size) flush_file_buffer(unit, label);
+    if (unit.buffer_position == unit.buffer_size) write_out_block(unit, label);
     int part = std::min(n, unit.buffer_size - unit.buffer_position);
     std::memcpy(unit.buffer.get() + unit.buffer_position, bytes, static_cast<size_t>(part));
     unit.buffer_position += part;
@@ -135,6 +160,8 @@ void cut_at(const Unit& unit, int64_t position, ErrorLabel label) {
   auto& calls = platform::system_calls();
   if (calls.seek(unit.descriptor, static_cast<off_t>(position), SEEK_SET) < 0 && errno != ESPIPE)
     raise_io_failure(6425, label, unit.name, std::string("file position cannot be set: ") + std::strerror(errno));
+  // A direct-access file keeps every record: the records written replace those in their place.
+  if (!unit.is_sequential_file()) return;
   int cut;
   do {
     cut = calls.truncate(unit.descriptor, static_cast<off_t>(position));
@@ -147,7 +174,8 @@ void cut_at(const Unit& unit, int64_t position, ErrorLabel label) {
 
 void enter_write_mode(Unit& unit, ErrorLabel label) {
   if (unit.write_mode) return;
-  // The next record begins where reading stopped; nothing after it survives.
+  // The next record begins where reading stopped; on a sequential file nothing after it
+  // survives.
   int taken = std::min(unit.buffer_position, unit.buffer_file_bytes);
   int64_t position = unit.file_position - unit.buffer_file_bytes + taken;
   cut_at(unit, position, label);
@@ -167,6 +195,30 @@ void leave_write_mode(Unit& unit, ErrorLabel label) {
   unit.write_mode = false;
   unit.buffer_position = 0;
   unit.buffer_end = 0;
+}
+
+void take_back_failed_output(Unit& unit, int64_t start) {
+  if (start >= unit.file_position) {
+    // Nothing of the statement reached the file: its bytes leave the block, and what earlier
+    // statements wrote stays there, before them.
+    unit.buffer_position = static_cast<int>(start - unit.file_position);
+    return;
+  }
+  // The statement's first bytes are in the file, and the block holds only its own.
+  unit.buffer_position = 0;
+  auto& calls = platform::system_calls();
+  if (calls.seek(unit.descriptor, static_cast<off_t>(start), SEEK_SET) != static_cast<off_t>(start)) {
+    unit.partial_record_left = true;
+    return;
+  }
+  unit.file_position = start;
+  // A direct-access file keeps what lies beyond: the next record written replaces it.
+  if (!unit.is_sequential_file()) return;
+  int cut;
+  do {
+    cut = calls.truncate(unit.descriptor, static_cast<off_t>(start));
+  } while (cut != 0 && errno == EINTR);
+  if (cut != 0) unit.partial_record_left = true;
 }
 
 }  // namespace recio

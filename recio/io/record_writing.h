@@ -19,16 +19,25 @@ void write_file_record(Unit& unit, const char* chars, int n, bool keep_open, Err
 // 6421 when it is refused, else 6424 with the system's reason.
 void write_to_descriptor(Unit& unit, const char* bytes, int n, ErrorLabel label);
 
-// Writes out the block buffer of a file unit in write mode.
+// Writes out the block buffer of a file unit in write mode. When the write fails, the bytes
+// the file did not take stay in the block for the next write (see take_back_failed_output).
 void flush_file_buffer(Unit& unit, ErrorLabel label);
 
 // The console line end owed since the last record: CR LF when the line is open.
 void end_console_line(Unit& unit, ErrorLabel label);
 
-// Sequential file about to be written: cut at the current position, enter write mode.
-// Raises 6425 when the file cannot be positioned or cut there.
+// File about to be written: moved to the current position and, when sequential, cut there;
+// write mode entered. Raises 6425 when the file cannot be positioned or cut there.
 void enter_write_mode(Unit& unit, ErrorLabel label = ErrorLabel::write);
 // Sequential file about to be read: buffer written out, write mode left.
 void leave_write_mode(Unit& unit, ErrorLabel label);
+
+// After a failed write in an output statement that began at file offset start: the
+// statement's own bytes are taken out of the block and, when some reached the file, the
+// file is moved back to start (and a sequential file cut there), so that the next record
+// follows the last one written before the statement, whole. Bytes of earlier statements that
+// the file did not take stay in the block, before the next statement's. When the file cannot
+// be moved back or cut (a pipe, a device), partial_record_left is set.
+void take_back_failed_output(Unit& unit, int64_t start);
 
 }  // namespace recio

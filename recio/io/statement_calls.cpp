@@ -54,10 +54,10 @@ void start_input(IoStatement& s) {
   }
 }
 
-void finish_output(IoStatement& s) {
-  begin_statement_on_unit(s);
+// Edits the statement's items into records and writes them to its unit, the blanks that an
+// earlier statement left owed first.
+void write_output_records(IoStatement& s, int carried_blanks) {
   Unit& unit = *s.unit;
-  if (unit.is_sequential_file() && !unit.write_mode) enter_write_mode(unit);
   // The pools have stopped growing: items can point into them now.
   for (size_t i = 0; !(s.text_pool.empty() && s.wide_pool.empty()) && i < s.items.size(); ++i) {
     OutputItem& item = s.items[i];
@@ -66,9 +66,8 @@ void finish_output(IoStatement& s) {
     if (item.kind == ItemKind::complex16) item.value.complex16 = s.wide_pool.data() + offset;
   }
   s.control_character_due = !s.internal.active && takes_file_control_character(unit, s.formatted);
-  // A list-directed layout sets its own opening blank over what was owed. Blanks owed on a
-  // unit's line are not an internal file's.
-  s.pending_blanks = s.internal.active ? 0 : take_carried_blanks();
+  // A list-directed layout sets its own opening blank over what was owed.
+  s.pending_blanks = carried_blanks;
   s.begin_records();
   if (s.formatted) {
     if (int32_t error = run_formatted_write(*s.format, s.items, s); error != 0) {
@@ -86,6 +85,41 @@ void finish_output(IoStatement& s) {
   if (!s.internal.active) carry_blanks(s.keep_open ? s.pending_blanks : 0);
   s.pending_blanks = 0;
   s.write_record(s.keep_open);
+}
+
+// A unit that may not be written refuses the statement before anything reaches it (and before
+// a file is cut where writing would begin): a file connected for reading only, and a file
+// where a failed write left part of a record.
+void refuse_unwritable_unit(const IoStatement& s, const Unit& unit) {
+  if (unit.action == Action::read)
+    raise_io_failure(6421, s.label, unit.name, "write refused: the file is connected for reading only");
+  if (unit.partial_record_left)
+    raise_io_failure(6421, s.label, unit.name, "write refused: a failed write left part of a record in the file");
+}
+
+void finish_output(IoStatement& s) {
+  begin_statement_on_unit(s);
+  Unit& unit = *s.unit;
+  const bool internal = s.internal.active;
+  const bool file = !internal && !unit.is_console();
+  if (!internal) refuse_unwritable_unit(s, unit);
+  if (file && !unit.write_mode) enter_write_mode(unit);
+  // A statement whose write fails leaves none of its records: the file goes on after the last
+  // record of the statements before it, as if the failed statement had not been made.
+  const int64_t start = unit.file_position + unit.buffer_position;
+  const bool record_started = unit.record_started;
+  // Blanks owed on a unit's line are not an internal file's.
+  const int carried_blanks = internal ? 0 : take_carried_blanks();
+  try {
+    write_output_records(s, carried_blanks);
+  } catch (const IoFailure& failure) {
+    if (file && failure.failed_write) {
+      take_back_failed_output(unit, start);
+      unit.record_started = record_started;
+      carry_blanks(carried_blanks);
+    }
+    throw;
+  }
 }
 
 // Reads one item of an input statement: under its format, or as a list-directed value.

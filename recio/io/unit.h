@@ -64,13 +64,18 @@ struct Unit {
   PadMode pad = PadMode::yes;
 
   bool line_open = false;       // console: the last record has not been followed by a line end
-  bool write_mode = false;      // sequential file: the last transfer was output
+  bool write_mode = false;      // file: the last transfer was output
   bool record_started = false;  // the first part of the current record is already written out
   bool at_end_of_file = false;
   bool delete_on_close = false;
   bool console_alias = false;   // connected to "CON": routed like unit *
   bool reads_terminal = false;  // console input from a terminal: one typed line per read
   bool opens_at_first_statement = false;  // a FIFO connected without ACTION: not open yet
+  // A failed write left the first part of a statement's records in a file that cannot be
+  // cut back (a pipe, a device, or a cut that failed): anything written after it would be
+  // glued to it, so output is refused until the unit is moved (REWIND, BACKSPACE, ENDFILE)
+  // or closed.
+  bool partial_record_left = false;
 
   // What the unit is connected to, to find one file connected twice: a file by its device
   // and index, a device by its name.

@@ -1,7 +1,9 @@
 #include "recio/io/unit_table.h"
 
 #include <cerrno>
+#include <cstring>
 #include <new>
+#include <string>
 
 #include "recio/io/carried_blanks.h"
 #include "recio/io/record_writing.h"
@@ -98,43 +100,67 @@ bool name_still_names_file(const Unit& unit) {
   return now && *now == platform::FileIdentity{unit.file_device, unit.file_index};
 }
 
-// The file of the unit let go: its descriptor closed (never the standard streams), a file
-// marked delete on close deleted when it is an ordinary file still under the unit's name.
-void release_file(Unit& unit, int32_t deletion_refused) {
-  auto& calls = platform::system_calls();
-  // Only an ordinary file is deleted: a device or pipe reached by its path stays.
-  const bool deleting = unit.delete_on_close && !unit.is_device && platform::is_regular_file(unit.descriptor) &&
-                        name_still_names_file(unit);
-  if (unit.descriptor > 2) {
-    if (unit.has_file_identity) platform::drop_share_marks(unit.descriptor);
-    calls.close(unit.descriptor);
-  }
+enum class Deletion : uint8_t { kept, deleted, refused };
+
+// Deletes the file of a unit marked delete on close, while its descriptor is still open, so
+// that a file that stays can still get its buffer: only an ordinary file that the unit's name
+// still names (a device or pipe reached by its path stays).
+Deletion delete_file(const Unit& unit) {
+  if (!unit.delete_on_close || unit.is_device || !platform::is_regular_file(unit.descriptor) ||
+      !name_still_names_file(unit))
+    return Deletion::kept;
+  if (platform::system_calls().unlink(unit.name.c_str()) == 0) return Deletion::deleted;
+  return errno == EACCES || errno == EPERM || errno == EROFS ? Deletion::refused : Deletion::kept;
+}
+
+// Closes the unit's descriptor (never a standard stream); the descriptor is gone whatever
+// close says. Returns 0, or the error of a close that failed.
+int close_descriptor(Unit& unit) {
+  const int descriptor = unit.descriptor;
   unit.descriptor = -1;
-  if (deleting && calls.unlink(unit.name.c_str()) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-    raise_io_failure(deletion_refused, ErrorLabel::close, unit.name);
+  if (descriptor <= 2) return 0;
+  auto& calls = platform::system_calls();
+  if (unit.has_file_identity) platform::drop_share_marks(descriptor);
+  if (calls.close(descriptor) == 0) return 0;
+  // An interrupted close has closed the descriptor all the same, and tells of no lost data.
+  return errno == EINTR ? 0 : errno;
+}
+
+// Writes out what the unit still owes its file or console.
+void write_out_unit(Unit& unit, bool program_ending, ErrorLabel label) {
+  if (unit.is_console()) {
+    end_console_line(unit, label);
+    return;
+  }
+  if (!unit.write_mode) return;
+  // A non-advancing record still open gets its line end, except at the end of the program.
+  if (unit.record_started && !program_ending && unit.is_sequential_file()) {
+    unit.record_started = false;
+    write_file_record(unit, "", 0, false, label);
+  }
+  flush_file_buffer(unit, label);
 }
 
 }  // namespace
 
 void close_unit(Unit& unit, bool program_ending, int32_t deletion_refused) {
   const ErrorLabel label = ErrorLabel::close;
+  const Deletion deletion = delete_file(unit);
   try {
-    if (unit.is_console()) {
-      end_console_line(unit, label);
-    } else if (unit.write_mode) {
-      // A non-advancing record still open gets its line end, except at the end of the program.
-      if (unit.record_started && !program_ending && unit.is_sequential_file()) {
-        unit.record_started = false;
-        write_file_record(unit, "", 0, false, label);
-      }
-      if (!unit.delete_on_close) flush_file_buffer(unit, label);
-    }
+    // The buffer goes out whenever the file stays, also when its deletion was refused.
+    if (deletion != Deletion::deleted) write_out_unit(unit, program_ending, label);
   } catch (const IoFailure&) {
     // The file is let go all the same: a unit that failed to write is closed.
-    release_file(unit, deletion_refused);
+    close_descriptor(unit);
     throw;
   }
-  release_file(unit, deletion_refused);
+  const int close_error = close_descriptor(unit);
+  if (deletion == Deletion::refused) raise_io_failure(deletion_refused, label, unit.name);
+  // A failing close may mean that written bytes never reached the file; it matters only for a
+  // file that stays.
+  if (close_error != 0 && deletion != Deletion::deleted)
+    raise_io_failure(6424, label, unit.name,
+                     std::string("write failed when the file was closed: ") + std::strerror(close_error));
 }
 
 bool close_all_units() {

@@ -35,10 +35,12 @@ UnitSlot* find_unit_slot(int32_t number);
 UnitSlot* free_unit_slot();
 std::array<UnitSlot, unit_slot_count>& unit_slots();
 
-// Closes one unit: its buffer written, its file closed (never the standard streams), a
-// file marked delete on close (scratch, or closed with STATUS='DELETE') deleted when it is an
-// ordinary file that its name still names (never a device or pipe reached by its path). Errors carry the CLOSE label; a deletion refused for lack
-// of access raises deletion_refused.
+// Closes one unit: a file marked delete on close (scratch, or closed with STATUS='DELETE')
+// deleted when it is an ordinary file that its name still names (never a device or pipe
+// reached by its path); the buffer written whenever the file stays; the file closed (never
+// the standard streams). Errors carry the CLOSE label: a deletion refused for lack of access
+// raises deletion_refused, a failing close 6424 with the system's reason; the descriptor is
+// closed either way.
 void close_unit(Unit& unit, bool program_ending, int32_t deletion_refused = 6404);
 
 // Every slot in order, then the final line end of the console output unit. A failure is

@@ -52,18 +52,20 @@ bool wait_until_ready(int descriptor, bool for_writing) {
   }
 }
 
-bool write_all(int descriptor, const char* bytes, size_t size) {
-  while (size > 0) {
-    ssize_t written = call_until_done(descriptor, true, [&] { return current_calls.write(descriptor, bytes, size); });
-    if (written < 0) return false;
-    if (written == 0) {
-      errno = 0;
-      return false;
+bool write_all(int descriptor, const char* bytes, size_t size, size_t* written) {
+  size_t taken = 0;
+  bool done = true;
+  while (taken < size) {
+    const ssize_t n = call_until_done(descriptor, true, [&] { return current_calls.write(descriptor, bytes + taken, size - taken); });
+    if (n <= 0) {
+      if (n == 0) errno = 0;
+      done = false;
+      break;
     }
-    bytes += written;
-    size -= static_cast<size_t>(written);
+    taken += static_cast<size_t>(n);
   }
-  return true;
+  if (written != nullptr) *written = taken;
+  return done;
 }
 
 ssize_t read_once(int descriptor, char* buffer, size_t size) {

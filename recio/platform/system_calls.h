@@ -34,7 +34,9 @@ void restore_system_calls();
 // Writes every byte (a short write goes on with the rest, an interrupted call is retried, a
 // non-blocking descriptor that is full is waited for). Returns false when a real error
 // stopped it; errno then holds its cause (0 for a write that took no byte and gave none).
-bool write_all(int descriptor, const char* bytes, size_t size);
+// When written is given it receives the count of bytes the descriptor took, also when the
+// write failed part-way.
+bool write_all(int descriptor, const char* bytes, size_t size, size_t* written = nullptr);
 
 // One read of at most size bytes: an interrupted call is retried, a non-blocking descriptor
 // with nothing to read is waited for. The count (0 at the end of the input), or -1.

@@ -104,8 +104,10 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
      "open_unit: all 61 slots of the unit table are taken"},
     {6421, "write refused: access denied or region locked",
      "output, or an input statement or the end of the run writing out a file buffer: the "
-     "write is refused (access denied, a locked region, or a unit not open for writing); the "
-     "report says which"},
+     "write is refused (access denied, a locked region, or a unit not open for writing); an "
+     "output statement on a file connected for reading only, or on a file where a failed "
+     "write left part of a record that cannot be cut off (until REWIND, BACKSPACE, ENDFILE "
+     "or CLOSE); the report says which"},
     {6422, "write failed: the disk is full",
      "output, or an input statement or the end of the run writing out a file buffer: there is "
      "no room (the disk is full, the disk quota is used up, or the file has reached the size "
@@ -115,7 +117,8 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
     {6424, "write failed",
      "output, or an input statement or the end of the run writing out a file buffer: a write "
      "fails for any other cause (the reader of a pipe has gone, an input/output error of the "
-     "device); the report gives the system's reason"},
+     "device); close_unit and the end of the run: closing a file that stays fails; the "
+     "report gives the system's reason"},
     {6425, "file position cannot be set or the file cannot be cut there",
      "output: the first output statement after input on a sequential file cannot move the "
      "file to where writing begins, or cannot cut it there; the report gives the system's "

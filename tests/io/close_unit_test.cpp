@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -161,6 +162,61 @@ TEST_F(CloseUnit, deletion_refused) {
       ::testing::ExitedWithCode(1),
       "^\r\nrun-time error F6432: CLOSE\\(gone\\.txt\\)\r\n- file cannot be deleted: access "
       "denied\r\n$");
+  platform::restore_system_calls();
+}
+
+// A file whose deletion is refused stays, and gets every byte written to it: the block
+// still in the buffer included.
+TEST_F(CloseUnit, file_whose_deletion_is_refused_keeps_all_its_records) {
+  std::string records;
+  for (int i = 0; i < 30; ++i) records += std::string(60, static_cast<char>('a' + i % 26)) + "\r\n";
+  ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
+  ASSERT_EQ(open_with(11, {}), 0);
+  const std::string scratch = connected(11)->name;
+  for (int32_t unit : {10, 11})
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(write_line(unit, std::string(60, static_cast<char>('a' + i % 26))), 0);
+  platform::system_calls().unlink = [](const char*) {
+    errno = EACCES;
+    return -1;
+  };
+  EXPECT_EQ(close_unit(10, text("DELETE"), error_return), 6432);
+  EXPECT_EQ(close_unit(11, {}, error_return), 6404);
+  platform::restore_system_calls();
+  EXPECT_EQ(contents_of("data.txt"), records);
+  EXPECT_EQ(contents_of(scratch), records);
+}
+
+// close tells of a write the system could not finish (a network file, a device): the report
+// gives its reason, the descriptor is gone all the same and the number is free.
+TEST_F(CloseUnit, failing_close_is_reported_and_the_unit_closed) {
+  static int closed = -1;
+  platform::system_calls().close = [](int descriptor) {
+    closed = descriptor;
+    ::close(descriptor);
+    errno = EIO;
+    return -1;
+  };
+  ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
+  const int descriptor = connected(10)->descriptor;
+  ASSERT_EQ(write_line(10, "kept"), 0);
+  EXPECT_EQ(close_unit(10, {}, error_return), 6424);
+  EXPECT_EQ(closed, descriptor);
+  EXPECT_EQ(connected(10), nullptr);
+  EXPECT_EQ(contents_of("data.txt"), "kept\r\n");
+  const std::string report = std::string("^\r\nrun-time error F6424: CLOSE\\(data\\.txt\\)\r\n- write failed when the file was closed: ") +
+                             std::strerror(EIO) + "\r\n$";
+  EXPECT_EXIT(
+      {
+        open_with(10, {.file = "data.txt"});
+        close_unit(10, {}, 0);
+      },
+      ::testing::ExitedWithCode(1), report);
+  // At the end of the run too.
+  ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
+  EXPECT_FALSE(close_all_units());
+  // A deleted file's data is no more: its close is not told.
+  ASSERT_EQ(open_with(10, {.file = "gone.txt"}), 0);
+  EXPECT_EQ(close_unit(10, text("DELETE"), error_return), 0);
   platform::restore_system_calls();
 }
 
