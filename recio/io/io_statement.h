@@ -40,7 +40,8 @@ struct IoStatement final : RecordSink, CharacterSource {
   int32_t failed_code = 0;  // the code a statement with error return got back
 
   // Output: the captured items. Character items keep their offset into text_pool, and
-  // complex16 items theirs into wide_pool, in value.integer until the statement runs.
+  // complex16 items theirs into wide_pool, in value.integer until the statement runs; an
+  // empty text holds its pointer from the start.
   OutputItems items;
   std::string text_pool;
   std::vector<double> wide_pool;

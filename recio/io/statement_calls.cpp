@@ -58,12 +58,14 @@ void start_input(IoStatement& s) {
 // earlier statement left owed first.
 void write_output_records(IoStatement& s, int carried_blanks) {
   Unit& unit = *s.unit;
-  // The pools have stopped growing: items can point into them now.
+  // The pools have stopped growing: items can point into them now. An empty text points at
+  // no characters from its put call on, so with both pools empty every item is complete.
   for (size_t i = 0; !(s.text_pool.empty() && s.wide_pool.empty()) && i < s.items.size(); ++i) {
     OutputItem& item = s.items[i];
-    const size_t offset = static_cast<size_t>(item.value.integer);
-    if (item.kind == ItemKind::character) item.value.text = s.text_pool.data() + offset;
-    if (item.kind == ItemKind::complex16) item.value.complex16 = s.wide_pool.data() + offset;
+    if (item.kind == ItemKind::character && item.text_length > 0)
+      item.value.text = s.text_pool.data() + static_cast<size_t>(item.value.integer);
+    if (item.kind == ItemKind::complex16)
+      item.value.complex16 = s.wide_pool.data() + static_cast<size_t>(item.value.integer);
   }
   s.control_character_due = !s.internal.active && takes_file_control_character(unit, s.formatted);
   // A list-directed layout sets its own opening blank over what was owed.
@@ -328,9 +330,13 @@ int32_t put_text(const char* text, int32_t length) {
   IoStatement* s = current_statement();
   const int32_t offset = s != nullptr ? static_cast<int32_t>(s->text_pool.size()) : 0;
   return capture_pooled_item(ItemKind::character, [&](OutputItem& item) {
+    item.text_length = length;
+    if (length == 0) {
+      item.value.text = "";
+      return;
+    }
     s->text_pool.append(text, static_cast<size_t>(length));
     item.value.integer = offset;
-    item.text_length = length;
   });
 }
 
