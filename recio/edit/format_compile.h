@@ -40,7 +40,7 @@ enum class FormatEntryKind : uint8_t {
   octal,
   base_two,
   characters_remaining,  // Q
-  error,
+  error,  // the last kind: tables indexed by the kind are sized by it
 };
 
 constexpr bool is_data_edit_descriptor(FormatEntryKind kind) {

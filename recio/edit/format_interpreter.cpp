@@ -19,10 +19,11 @@ constexpr int error_groups_too_deep = 6986;
 constexpr int max_item_part_bytes = 8;
 
 enum class ItemClass : uint8_t { integer, logical, character, real };
+constexpr int item_classes_count = static_cast<int>(ItemClass::real) + 1;  // real is the last class
 
-// Item kinds are small codes; every code that is not an integer, logical or character kind
-// is a real or complex one.
-constexpr int item_kind_codes = 16;
+// Item kinds are small codes, complex16 the largest; every code that is not an integer,
+// logical or character kind is a real or complex one.
+constexpr int item_kind_codes = static_cast<int>(ItemKind::complex16) + 1;
 
 constexpr ItemClass class_of_code(int code) {
   switch (static_cast<ItemKind>(code)) {
@@ -49,6 +50,7 @@ ItemClass item_class(ItemKind kind) {
 // The error of an item that meets a descriptor it does not accept, or none.
 int item_error(ItemClass item) {
   constexpr int by_class[] = {error_integer_item, error_logical_item, error_character_item, error_real_item};
+  static_assert(std::size(by_class) == size_t{item_classes_count}, "an error per ItemClass");
   return by_class[static_cast<int>(item)];
 }
 
@@ -67,8 +69,7 @@ constexpr bool accepts_rule(FormatEntryKind kind, ItemClass item) {
   return false;
 }
 
-constexpr int entry_kinds = static_cast<int>(FormatEntryKind::error) + 1;
-constexpr int item_classes_count = 4;
+constexpr int entry_kinds = static_cast<int>(FormatEntryKind::error) + 1;  // error is the last kind
 
 // accepts_rule for every pair, so that a field costs one load instead of a chain of tests.
 struct AcceptsTable {

@@ -32,6 +32,8 @@ ItemClass class_of(ItemKind kind) {
 int item_error(ItemClass item) {
   constexpr int by_class[] = {error_integer_item, error_logical_item, error_character_item,
                               error_real_item};
+  static_assert(std::size(by_class) == static_cast<size_t>(ItemClass::real) + 1,
+                "an error per ItemClass, whose last class is real");
   return by_class[static_cast<int>(item)];
 }
 

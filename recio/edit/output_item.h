@@ -10,7 +10,8 @@
 
 namespace recio {
 
-// The code each item call passes; the editors select their editing by it.
+// The code each item call passes; the editors select their editing by it. complex16 has the
+// largest code: a table indexed by the code is sized by it.
 enum class ItemKind : uint8_t {
   integer1 = 1,
   integer2 = 2,

@@ -42,7 +42,7 @@ constexpr std::array<Keyword<Access>, 3> access_keywords{{
     {"APPEND", Access::append},
 }};
 
-enum class Form : uint8_t { formatted, unformatted, binary };
+enum class Form : uint8_t { formatted, unformatted, binary, count };  // count: the number of forms
 constexpr std::array<Keyword<Form>, 3> form_keywords{{
     {"FORMATTED", Form::formatted},
     {"UNFORMATTED", Form::unformatted},
@@ -84,11 +84,14 @@ constexpr std::array<Keyword<ShareMode>, 5> share_keywords{{
     {"DENYRW", ShareMode::denyrw},
 }};
 
-// UnitKind by access (sequential or direct) and form.
-constexpr UnitKind sequential_kinds[] = {UnitKind::sequential_formatted, UnitKind::sequential_unformatted,
-                                         UnitKind::sequential_binary};
-constexpr UnitKind direct_kinds[] = {UnitKind::direct_formatted, UnitKind::direct_unformatted,
-                                     UnitKind::direct_binary};
+// UnitKind by access (sequential or direct) and form: indexed by Form.
+constexpr std::array sequential_kinds{UnitKind::sequential_formatted, UnitKind::sequential_unformatted,
+                                      UnitKind::sequential_binary};
+constexpr std::array direct_kinds{UnitKind::direct_formatted, UnitKind::direct_unformatted,
+                                  UnitKind::direct_binary};
+static_assert(sequential_kinds.size() == static_cast<size_t>(Form::count) &&
+                  direct_kinds.size() == static_cast<size_t>(Form::count),
+              "a unit kind per Form");
 
 constexpr int32_t formatted_sequential_record_length = 1024;
 constexpr int32_t other_sequential_record_length = 65536;

@@ -12,7 +12,10 @@
 namespace recio::platform {
 namespace {
 
-constexpr std::array<int, 3> access_flags{O_RDONLY, O_WRONLY, O_RDWR};  // indexed by FileAccess
+// Indexed by FileAccess, whose last access is readwrite.
+constexpr std::array access_flags{O_RDONLY, O_WRONLY, O_RDWR};
+static_assert(access_flags.size() == static_cast<size_t>(FileAccess::readwrite) + 1,
+              "access_flags holds a flag per FileAccess");
 
 int open_flags(FileAccess access, FileCreation creation) {
   int flags = access_flags[static_cast<size_t>(access)] | O_NOCTTY | O_CLOEXEC;

@@ -9,6 +9,7 @@
 
 namespace recio::platform {
 
+// readwrite stays the last: a table indexed by the access is sized by it.
 enum class FileAccess : uint8_t { read, write, readwrite };
 
 enum class FileCreation : uint8_t {

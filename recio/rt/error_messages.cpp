@@ -10,9 +10,9 @@
 namespace recio {
 namespace {
 
-// Sorted by number; error_message searches it. Each row: the number, the one-line message of
-// its report, and when the error is raised (the kind of call first); the
-// error reference of the documentation is generated from these rows.
+// Sorted by number, each number once (checked below); error_message searches it. Each row:
+// the number, the one-line message of its report, and when the error is raised (the kind of
+// call first); the error reference of the documentation is generated from these rows.
 constexpr std::array file_errors = std::to_array<ErrorDescription>({
     {6100, "integer too large for its range",
      "input: list-directed input of an integer or a repeat count above its range (decimal above "
@@ -294,6 +294,14 @@ constexpr std::array math_errors = std::to_array<ErrorDescription>({
     {6203, "ROUTINE: OVERFLOW error",
      "real_power (**) or degree_cosine (mod, cos) signals an overflow"},
 });
+
+// find_message searches by number: each table ascends, every number once.
+constexpr bool ascending_numbers(std::span<const ErrorDescription> table) {
+  return std::ranges::adjacent_find(table, std::ranges::greater_equal{}, &ErrorDescription::number) ==
+         table.end();
+}
+static_assert(ascending_numbers(file_errors) && ascending_numbers(math_errors),
+              "the error tables are sorted by number, without repeats");
 
 std::string_view find_message(std::span<const ErrorDescription> table, int32_t number) {
   auto found = std::lower_bound(table.begin(), table.end(), number,

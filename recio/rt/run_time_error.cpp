@@ -11,30 +11,39 @@ namespace recio {
 namespace {
 
 struct LabelText {
+  ErrorLabel label;
   std::string_view text;
   bool names_unit;  // a statement label: the unit's name and ")" follow
 };
 
-// Indexed by ErrorLabel.
-constexpr std::array<LabelText, 17> label_texts{{
-    {"\r\n- ", false},
-    {": CLOSE(", true},
-    {": WRITE(", true},
-    {": ENDFILE(", true},
-    {": INQUIRE(", true},
-    {": LOCKING(", true},
-    {": OPEN(", true},
-    {": READ(", true},
-    {": REWIND(", true},
-    {": BACKSPACE(", true},
-    {": EOF(", true},
-    {": (", true},
-    {": $DEBUG\r\n- ", false},
-    {": ALLOCATE\r\n- ", false},
-    {": DEALLOCATE\r\n- ", false},
-    {": BEGINTHREAD\r\n- ", false},
-    {": MATH\r\n- ", false},
+// Indexed by ErrorLabel: a row per label, in the enum's order. Each row names its label so
+// that the check below can hold it to its place.
+constexpr std::array<LabelText, static_cast<size_t>(ErrorLabel::count)> label_texts{{
+    {ErrorLabel::generic, "\r\n- ", false},
+    {ErrorLabel::close, ": CLOSE(", true},
+    {ErrorLabel::write, ": WRITE(", true},
+    {ErrorLabel::endfile, ": ENDFILE(", true},
+    {ErrorLabel::inquire, ": INQUIRE(", true},
+    {ErrorLabel::locking, ": LOCKING(", true},
+    {ErrorLabel::open, ": OPEN(", true},
+    {ErrorLabel::read, ": READ(", true},
+    {ErrorLabel::rewind, ": REWIND(", true},
+    {ErrorLabel::backspace, ": BACKSPACE(", true},
+    {ErrorLabel::eof, ": EOF(", true},
+    {ErrorLabel::unnamed_statement, ": (", true},
+    {ErrorLabel::debug, ": $DEBUG\r\n- ", false},
+    {ErrorLabel::allocate, ": ALLOCATE\r\n- ", false},
+    {ErrorLabel::deallocate, ": DEALLOCATE\r\n- ", false},
+    {ErrorLabel::beginthread, ": BEGINTHREAD\r\n- ", false},
+    {ErrorLabel::math, ": MATH\r\n- ", false},
 }};
+
+constexpr bool every_label_at_its_row() {
+  for (size_t i = 0; i < label_texts.size(); ++i)
+    if (static_cast<size_t>(label_texts[i].label) != i) return false;
+  return true;
+}
+static_assert(every_label_at_its_row(), "label_texts holds one row per ErrorLabel, in the enum's order");
 
 class ReportText {
  public:

@@ -26,6 +26,7 @@ enum class ErrorLabel : uint8_t {
   deallocate,
   beginthread,
   math,
+  count,  // the number of labels, not a label: the report's table has a row for each
 };
 
 // Reports the error on standard error and ends the program with status 1, always: whether
