@@ -1,32 +1,31 @@
 // inclineforce: reads 30 mass pairs from mase.dat, asks for the two friction coefficients
 // and the angle of an inclined plane, prints the largest and the smallest force with which
-// the two bodies of a pair act on each other, and writes the 30 forces to sila.dat.
+// the two bodies of a pair act on each other, and writes the 30 forces to sila.dat. This is
+// its dialogue; the computing is in interaction_forces.cpp.
 
 #include <cstring>
 
+#include "interaction_forces.h"
 #include "recio/recio.h"
 
 namespace {
 
 using namespace recio;
+using namespace inclineforce;
 
-constexpr int32_t pair_count = 30;
 constexpr int32_t masses_unit = 10;
 constexpr int32_t forces_unit = 20;
 // One data edit descriptor for 30 items: reversion puts every force in a record of its own.
 constexpr const char* force_format = "(F7.5)";
 
-using PairValues = Array<float, pair_count>;
-
 // The program's variables, statically allocated and zero at start.
-Matrix<float, pair_count, 2> masses;
+MassPairs masses;
 PairValues first_masses;
 PairValues second_masses;
 float k1;
 float k2;
 float angle;
 PairValues forces;
-// Kept by the computing routine.
 float largest;
 float smallest;
 
@@ -63,29 +62,11 @@ void read_angle(float& degrees) {
   end_statement();
 }
 
-// The cosine and the products are double intermediates of the one expression that stores
-// a force; only that store rounds to a 4-byte real. A pair adding up to 0.0 divides by zero
-// and ends the run with the floating-point report before anything is printed.
-void compute_forces(PairValues& first, PairValues& second, float& friction1, float& friction2,
-                    float& degrees, PairValues& result) {
-  for (int32_t i = 1; i <= pair_count; ++i) {
-    const double c = degree_cosine(degrees);
-    const double p = double{second(i)} * double{first(i)};
-    const double q = (c * p) * (double{friction1} - double{friction2});
-    result(i) = static_cast<float>(q / (double{second(i)} + double{first(i)}));
-  }
-  largest = result(1);
-  smallest = result(1);
-  for (int32_t i = 2; i <= pair_count; ++i) {
-    if (result(i) > largest) {
-      largest = result(i);
-    } else if (result(i) < smallest) {
-      smallest = result(i);
-    }
-  }
+// The largest and the smallest force.
+void write_extremes(float& most, float& least) {
   begin_write(default_output_unit, nullptr, 0, nullptr, 0, 0);
-  put_real(largest);
-  put_real(smallest);
+  put_real(most);
+  put_real(least);
   end_statement();
 }
 
@@ -101,15 +82,14 @@ int program_main() {
   open_file(masses_unit, "mase.dat");
   open_file(forces_unit, "sila.dat");
   read_masses();
-  for (int32_t i = 1; i <= pair_count; ++i) {
-    first_masses(i) = masses(i, 1);
-    second_masses(i) = masses(i, 2);
-  }
+  split_pairs(masses, first_masses, second_masses);
   write_text("uneti koeficijente trenja k1 i k2 (k1>k2)");
   read_coefficients(k1, k2);
   write_text("uneti ugao strme ravni alfa");
   read_angle(angle);
   compute_forces(first_masses, second_masses, k1, k2, angle, forces);
+  find_extremes(forces, largest, smallest);
+  write_extremes(largest, smallest);
   write_text("izracunate vrednosti sile interakcije su u fajlu \"sila.dat\"");
   write_forces(forces);
   return 0;

@@ -1,14 +1,16 @@
 // segmentshift: reads an integer array and two positions k1 and k2, and prints the array
 // with the segment k1..k2 moved to its front, followed by the elements before the segment
-// and then those after it.
+// and then those after it. This is its dialogue; the moving is in segment_move.cpp.
 
 #include <cstring>
 
 #include "recio/recio.h"
+#include "segment_move.h"
 
 namespace {
 
 using namespace recio;
+using namespace segmentshift;
 
 // Every value of one printed array takes a 3-blank skip and an I3 field; the repeat count
 // is the number of elements.
@@ -49,31 +51,6 @@ void write_array(IntegerArray& values, int32_t& count) {
     put_integer(values(i));
   }
   end_statement();
-}
-
-// The moving routine stays inside both arrays of `extent` elements exactly when
-// 1 <= k1 <= k2 + 1 <= extent + 1. An empty array (count 0 or less) admits only k1 = 1,
-// k2 = 0. Written so that no sum can wrap, whatever the user typed.
-bool segment_is_inside(int32_t& count, int32_t& first, int32_t& last) {
-  const int32_t extent = count >= 1 ? count : 0;
-  return first >= 1 && last <= extent && first - 1 <= last;
-}
-
-void move_segment(int32_t& count, IntegerArray& from, int32_t& first, int32_t& last,
-                  IntegerArray& to) {
-  int32_t c = 0;
-  for (int32_t i = first; i <= last; ++i) {
-    c = c + 1;
-    to(c) = from(i);
-  }
-  for (int32_t i = 1; i <= first - 1; ++i) {
-    c = c + 1;
-    to(c) = from(i);
-  }
-  for (int32_t i = last + 1; i <= count; ++i) {
-    c = c + 1;
-    to(c) = from(i);
-  }
 }
 
 }  // namespace

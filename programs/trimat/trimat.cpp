@@ -1,17 +1,17 @@
 // trimat: reads a square matrix row by row, prints it as a table between two banners, and
 // prints half of the largest element above the diagonal times the diagonal sum, plus the
-// product of the elements below the diagonal.
+// product of the elements below the diagonal. This is its dialogue; the computing is in
+// matrix_combination.cpp.
 
 #include <cstring>
 
+#include "matrix_combination.h"
 #include "recio/recio.h"
 
 namespace {
 
 using namespace recio;
-
-constexpr int32_t capacity = 30;
-using SquareMatrix = Matrix<float, capacity, capacity>;
+using namespace trimat;
 
 // A literal of 39 equals signs: the console shows 38, the first being carriage control.
 constexpr const char* banner_format = "('=======================================')";
@@ -22,10 +22,6 @@ constexpr const char* row_format = "(^(1X,F5.2,3X))";
 int32_t n;
 SquareMatrix matrix;
 float result;
-// Kept by the combining routine.
-float diagonal_sum;
-float lower_product;
-float upper_maximum;
 
 void write_text(const char* text) {
   begin_write(default_output_unit, nullptr, 0, nullptr, 0, 0);
@@ -66,32 +62,12 @@ void write_matrix(SquareMatrix& m, int32_t& order) {
   end_statement();
 }
 
-// Each update is formed in double and rounded to a 4-byte real where it is stored.
-void combine(SquareMatrix& m, int32_t& order, float& combined) {
-  diagonal_sum = 0.0f;
-  lower_product = 1.0f;
-  upper_maximum = m(1, 2);  // element of the 30 by 30 storage: 0.0 when the order is 1
-  for (int32_t i = 1; i <= order; ++i) {
-    for (int32_t j = 1; j <= order; ++j) {
-      if (i == j) {
-        diagonal_sum = static_cast<float>(double{m(i, j)} + double{diagonal_sum});
-      } else if (i > j) {
-        lower_product = static_cast<float>(double{m(i, j)} * double{lower_product});
-      } else if (m(i, j) > upper_maximum) {
-        upper_maximum = m(i, j);
-      }
-    }
-  }
-  combined = static_cast<float>(double{upper_maximum} * double{diagonal_sum} +
-                                double{lower_product});
-}
-
 }  // namespace
 
 int program_main() {
   write_text("uneti dimenziju kvadratne matrice");
   read_integer(n);
-  if (n < 1 || n > capacity) {
+  if (!order_fits(n)) {
     write_text("dimenzija matrice mora biti od 1 do 30");
     return 0;
   }
@@ -104,7 +80,7 @@ int program_main() {
   combine(matrix, n, result);
   begin_write(default_output_unit, nullptr, 0, nullptr, 0, 0);
   put_text("polovina rezultata funkcije je ", 31);
-  put_real(static_cast<float>(double{result} / 2.0));
+  put_real(half_of(result));
   end_statement();
   return 0;
 }

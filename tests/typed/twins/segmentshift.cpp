@@ -1,11 +1,13 @@
-// segmentshift written with the typed statements: the same program as programs/segmentshift,
-// whose end-to-end cases and terminal sessions it passes byte for byte.
+// segmentshift written with the typed statements: the dialogue of programs/segmentshift over
+// the program's own moving, passing its end-to-end cases and terminal sessions byte for byte.
 
 #include "recio/statements.h"
+#include "segmentshift/segment_move.h"
 
 namespace {
 
 using namespace recio;
+using namespace segmentshift;
 
 constexpr std::string_view rule_line = "_________________________________________";
 
@@ -20,19 +22,6 @@ int32_t k2;
 void write_array(IntegerArray& values, int32_t count) {
   Write out(default_unit, "(^(3X,I3))");
   for (int32_t i = 1; i <= count; ++i) out.repeat(count) << values(i);
-}
-
-// Inside both arrays exactly when 1 <= k1 <= k2 + 1 <= extent + 1; no sum can wrap.
-bool segment_is_inside(int32_t count, int32_t first, int32_t last) {
-  const int32_t extent = count >= 1 ? count : 0;
-  return first >= 1 && last <= extent && first - 1 <= last;
-}
-
-void move_segment(int32_t count, IntegerArray& from, int32_t first, int32_t last, IntegerArray& to) {
-  int32_t c = 0;
-  for (int32_t i = first; i <= last; ++i) to(++c) = from(i);
-  for (int32_t i = 1; i <= first - 1; ++i) to(++c) = from(i);
-  for (int32_t i = last + 1; i <= count; ++i) to(++c) = from(i);
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
-// trimat written with the typed statements: the same program as programs/trimat, whose
-// end-to-end cases and terminal sessions it passes byte for byte.
+// trimat written with the typed statements: the dialogue of programs/trimat over the
+// program's own computing, passing its end-to-end cases and terminal sessions byte for byte.
 
 #include "recio/statements.h"
+#include "trimat/matrix_combination.h"
 
 namespace {
 
 using namespace recio;
-
-constexpr int32_t capacity = 30;
-using SquareMatrix = Matrix<float, capacity, capacity>;
+using namespace trimat;
 
 // A literal of 39 equals signs: the console shows 38, the first being carriage control.
 constexpr std::string_view banner_format = "('=======================================')";
@@ -16,9 +15,6 @@ constexpr std::string_view banner_format = "('==================================
 int32_t n;
 SquareMatrix matrix;
 float result;
-float diagonal_sum;
-float lower_product;
-float upper_maximum;
 
 // Row i, elements 1..order, in one statement: they may run over several lines.
 void read_row(SquareMatrix& m, int32_t order, int32_t i) {
@@ -34,30 +30,12 @@ void write_matrix(SquareMatrix& m, int32_t order) {
     for (int32_t j = 1; j <= order; ++j) out.repeat(order) << m(i, j);
 }
 
-void combine(SquareMatrix& m, int32_t order, float& combined) {
-  diagonal_sum = 0.0f;
-  lower_product = 1.0f;
-  upper_maximum = m(1, 2);  // element of the 30 by 30 storage: 0.0 when the order is 1
-  for (int32_t i = 1; i <= order; ++i) {
-    for (int32_t j = 1; j <= order; ++j) {
-      if (i == j) {
-        diagonal_sum = static_cast<float>(double{m(i, j)} + double{diagonal_sum});
-      } else if (i > j) {
-        lower_product = static_cast<float>(double{m(i, j)} * double{lower_product});
-      } else if (m(i, j) > upper_maximum) {
-        upper_maximum = m(i, j);
-      }
-    }
-  }
-  combined = static_cast<float>(double{upper_maximum} * double{diagonal_sum} + double{lower_product});
-}
-
 }  // namespace
 
 int program_main() {
   Write(default_unit) << "uneti dimenziju kvadratne matrice";
   Read(default_unit) >> n;
-  if (n < 1 || n > capacity) {
+  if (!order_fits(n)) {
     Write(default_unit) << "dimenzija matrice mora biti od 1 do 30";
     return 0;
   }
@@ -68,6 +46,6 @@ int program_main() {
   write_matrix(matrix, n);
   Write(default_unit, banner_format).end();
   combine(matrix, n, result);
-  Write(default_unit) << "polovina rezultata funkcije je " << static_cast<float>(double{result} / 2.0);
+  Write(default_unit) << "polovina rezultata funkcije je " << half_of(result);
   return 0;
 }
