@@ -187,7 +187,9 @@ PassStart pass_start(const FormatState& state, const RecordSink& record) {
 
 DescriptorStep stop(FormatState& state, RecordSink& record) {
   // Blanks owed by a trailing X or by tabbing are never written, unless the record stays open.
-  if (!state.keep_open) record.pending_blanks = 0;
+  // An input record writes nothing: what it is owed is a place in the record, where a
+  // non-advancing statement leaves the next one.
+  if (!state.keep_open && !record.is_input()) record.pending_blanks = 0;
   return DescriptorStep::no_descriptor;
 }
 

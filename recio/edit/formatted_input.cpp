@@ -197,10 +197,14 @@ void store_integer(void* target, int32_t bytes, int32_t value) {
 
 // ---- The record ----
 
-void InputRecord::start(CharacterSource& source, bool pad, bool records_at_hand) {
+void InputRecord::start(CharacterSource& source, bool pad, bool records_at_hand, bool advancing) {
   source_ = &source;
   pad_ = pad;
   records_at_hand_ = records_at_hand;
+  advancing_ = advancing;
+  line_end_ahead_ = false;
+  end_of_record_met_ = false;
+  transferred_ = 0;
   pending_blanks = 0;
   fetch();
 }
@@ -213,7 +217,7 @@ void InputRecord::fetch() {
     record_ = source_->next();
     size_ = static_cast<int>(source_->end() - record_);
     source_->take_to(source_->end());
-    source_->skip_rest_of_record();
+    leave_or_keep_line_end();
     return;
   }
   chars_.clear();
@@ -234,10 +238,38 @@ void InputRecord::fetch() {
   }
   record_ = chars_.data();
   size_ = static_cast<int>(chars_.size());
+  leave_or_keep_line_end();
+}
+
+void InputRecord::leave_or_keep_line_end() {
+  if (advancing_) {
+    source_->skip_rest_of_record();
+  } else {
+    line_end_ahead_ = true;
+  }
+}
+
+void InputRecord::end_record() {
+  leave_record();
+  fetch();
+}
+
+void InputRecord::leave_record() {
+  if (!line_end_ahead_) return;
+  line_end_ahead_ = false;
   source_->skip_rest_of_record();
 }
 
-void InputRecord::end_record() { fetch(); }
+void InputRecord::meet_end_of_record() {
+  leave_record();
+  source_->fail(error_end_of_record);
+}
+
+InputRecord::Field InputRecord::rest() {
+  apply_owed_blanks();
+  if (position_ >= size_) return Field{record_, 0};
+  return Field{record_ + position_, size_ - position_};
+}
 
 void InputRecord::apply_owed_blanks() {
   position_ = static_cast<int>(
@@ -245,12 +277,23 @@ void InputRecord::apply_owed_blanks() {
   pending_blanks = 0;
 }
 
+void InputRecord::reach_past_end(bool needs_characters) {
+  if (!advancing_ && needs_characters) {
+    // Without PAD='YES' the field gets nothing; with it, its item is read first.
+    if (!pad_) meet_end_of_record();
+    end_of_record_met_ = true;
+  } else if (!pad_) {
+    source_->fail(error_short_record);
+  }
+}
+
 InputRecord::Field InputRecord::take_field(int32_t w) {
   apply_owed_blanks();
   const int64_t width = std::max(w, 0);
   const int64_t size = size_;
-  if (!pad_ && position_ + width > size) source_->fail(error_short_record);
+  if (position_ + width > size) [[unlikely]] reach_past_end(width > 0);
   const int64_t held = std::clamp<int64_t>(size - position_, 0, width);
+  transferred_ += held;
   Field field{record_ + std::min<int64_t>(position_, size), static_cast<int>(held)};
   position_ = static_cast<int>(std::min<int64_t>(position_ + width, INT_MAX));
   return field;

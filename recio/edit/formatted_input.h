@@ -9,6 +9,11 @@
 // field is the record's characters at the position, as many of w as the record holds; the
 // positions past the record's end are blanks (PAD='YES') that never count as zeros under BZ,
 // or an error (PAD='NO', 6512). An A field gets those blanks as characters.
+//
+// A non-advancing statement takes its first record from where the source stands and skips
+// the rest of a line only when it goes on to the next record: at its end the characters after
+// its position are the source's next ones again (rest()). A field of it that reaches past the
+// record's end is the end of record (6510): under PAD='YES' the item gets its fields first.
 
 #include <cstdint>
 #include <vector>
@@ -20,14 +25,17 @@
 namespace recio {
 
 constexpr int error_short_record = 6512;
+constexpr int error_end_of_record = 6510;
 
 class InputRecord final : public RecordSink {
  public:
   // Starts on the next record of the source. A record of a file ends at its first CR or LF
   // and is copied. With records_at_hand each record is the characters the source has at
   // hand when it begins, CR and LF within it included, and they stay where they lie until
-  // the statement ends (an internal file's record): the record is read there.
-  void start(CharacterSource& source, bool pad, bool records_at_hand = false);
+  // the statement ends (an internal file's record): the record is read there. A statement
+  // that does not advance starts where the source stands, and its last record keeps its line
+  // end.
+  void start(CharacterSource& source, bool pad, bool records_at_hand = false, bool advancing = true);
 
   // RecordSink: the positioning of the format interpreter, and the slash and reversion.
   void write_chars(const char*, int) override {}  // input formats never write
@@ -48,13 +56,40 @@ class InputRecord final : public RecordSink {
   // Characters from the position to the record's end (Q).
   int32_t characters_left();
 
+  // The characters the fields took from records, the blanks supplied past a record's end not
+  // counted.
+  int64_t transferred() const { return transferred_; }
+  void clear_transferred() { transferred_ = 0; }
+  // A field of the non-advancing statement reached past the record's end: once its item has
+  // been read, the statement ends with the end of record.
+  bool end_of_record_met() const { return end_of_record_met_; }
+  // Leaves the non-advancing statement's record, its line end included, and fails the
+  // source with the end of record (it does not return).
+  void meet_end_of_record();
+  // Skips what is left of the non-advancing statement's line (when a field or the format
+  // has failed); nothing when the line is behind it already.
+  void leave_record();
+  // The characters after the position, the rest of the record that a non-advancing statement
+  // leaves to the next one: they stand in the source just before its next character.
+  Field rest();
+
  private:
   void fetch();
+  // After a record is taken: its line end is skipped, or kept ahead by a statement that does
+  // not advance.
+  void leave_or_keep_line_end();
   void apply_owed_blanks();
+  // A field reaches past the record's end: the end of record of a non-advancing statement,
+  // or the error of PAD='NO'.
+  [[gnu::cold]] void reach_past_end(bool needs_characters);
 
   CharacterSource* source_ = nullptr;
   bool pad_ = true;
   bool records_at_hand_ = false;
+  bool advancing_ = true;
+  bool line_end_ahead_ = false;  // the source stands at the current record's line end
+  bool end_of_record_met_ = false;
+  int64_t transferred_ = 0;
   std::vector<char> chars_;  // a record copied from the source
   const char* record_ = nullptr;  // the record's characters: chars_, or where they lie
   int size_ = 0;

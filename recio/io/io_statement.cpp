@@ -5,6 +5,7 @@
 
 #include "recio/io/carriage_control.h"
 #include "recio/io/record_reading.h"
+#include "recio/io/record_rest.h"
 #include "recio/io/record_writing.h"
 
 namespace recio {
@@ -21,7 +22,7 @@ void IoStatement::fail(int32_t number) {
 void IoStatement::begin_reading() {
   if (internal.active) {
     const InternalChars at_hand = internal_chars_at_hand(internal);
-    next_ = internal_reading_from_ = at_hand.next;
+    next_ = taken_from_ = at_hand.next;
     end_ = at_hand.end;
     reading_ = true;
     return;
@@ -30,11 +31,15 @@ void IoStatement::begin_reading() {
   next_ = buffer + unit->buffer_position;
   end_ = buffer + unit->buffer_end;
   reading_ = true;
+  taken_from_ = next_;
 }
 
 void IoStatement::give_back_position() {
+  if (counts_taken) {
+    for (const char* p = taken_from_; p < next_; ++p) characters_taken += *p != '\r' && *p != '\n';
+  }
   if (internal.active) {
-    internal.record_position += next_ - internal_reading_from_;
+    internal.record_position += next_ - taken_from_;
     reading_ = false;
     return;
   }
@@ -61,6 +66,16 @@ void IoStatement::skip_rest_of_record() {
     recio::skip_rest_of_record(*unit, ErrorLabel::read);
   }
   begin_reading();
+}
+
+void IoStatement::return_characters(const char* chars, int n) {
+  end_reading();
+  // Only a unit's statement can be non-advancing; an internal file's record is all at hand.
+  if (internal.active) {
+    internal.record_position = std::max<decltype(internal.record_position)>(internal.record_position - n, 0);
+    return;
+  }
+  return_rest_of_record(*unit, chars, n);
 }
 
 bool IoStatement::open_room_in_block() {

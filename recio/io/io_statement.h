@@ -109,6 +109,12 @@ struct IoStatement final : RecordSink, CharacterSource {
     if (reading_) give_back_position();
   }
   void skip_rest_of_record() override;
+  // A non-advancing formatted statement leaves the rest of its record, whose copy is at chars,
+  // to the next statement on the unit.
+  void return_characters(const char* chars, int n);
+  // A list-directed statement with SIZE= counts the characters it takes, line ends not counted.
+  bool counts_taken = false;
+  int64_t characters_taken = 0;
 
   // Writes the current output record to the unit, with or without its line end. Out of
   // line, so that ending a record built in the block pays for none of it.
@@ -139,9 +145,9 @@ struct IoStatement final : RecordSink, CharacterSource {
   void begin_reading();
   void give_back_position();
   bool reading_ = false;
-  // Where the characters at hand of an internal record began: the position taken back
-  // counts from there.
-  const char* internal_reading_from_ = nullptr;
+  // Where the characters at hand were taken up: the position an internal record takes back,
+  // and the count of SIZE=, count from there.
+  const char* taken_from_ = nullptr;
 };
 
 // Runs a statement that moves no data (OPEN) as the statement in progress, with its label:

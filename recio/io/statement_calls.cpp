@@ -29,20 +29,27 @@ bool designator_valid(int32_t designator, int32_t own_star) {
 void start_input(IoStatement& s) {
   s.started = true;
   s.input_format = FormatState{};
+  s.counts_taken = !s.formatted && s.size_target != nullptr;
+  s.characters_taken = 0;
+  s.input_record.clear_transferred();
   begin_statement_on_unit(s);
   Unit& unit = *s.unit;
   if (unit.is_console()) {
     if (unit.line_open && !unit.record_started) {
       // The prompt line ends before the user's line is read: on the console unit that both
-      // directions share, on standard output; on a device unit, on the device itself.
+      // directions share, on standard output; on a device unit, on the device itself. The
+      // rest of a line that a non-advancing statement left is still the next input.
       end_console_line(unit, ErrorLabel::read);
-      unit.buffer_position = unit.buffer_end = 0;
-      unit.line_read = false;
+      if (!unit.within_input_record) {
+        unit.buffer_position = unit.buffer_end = 0;
+        unit.line_read = false;
+      }
     }
     unit.record_started = false;
   } else if (unit.write_mode) {
     leave_write_mode(unit, ErrorLabel::read);
   }
+  unit.within_input_record = false;
   // A typed line is one record at hand; an LF in an internal file's record does not start
   // another record.
   start_list_input(s.list_input, !s.internal.active && !unit.reads_terminal);
@@ -50,8 +57,14 @@ void start_input(IoStatement& s) {
     // An internal file is read as with BLANK='NULL' and PAD='YES'.
     const bool internal = s.internal.active;
     s.input_format.blanks_are_zeros = !internal && unit.blank == BlankMode::zero;
-    s.input_record.start(s.input_source(), internal || unit.pad == PadMode::yes, internal);
+    s.input_record.start(s.input_source(), internal || unit.pad == PadMode::yes, internal, s.advance);
   }
+}
+
+// A formatted input statement fails: it leaves the record it was in, as an advancing one has.
+[[noreturn, gnu::cold, gnu::noinline]] void fail_formatted_input(IoStatement& s, int error) {
+  s.input_record.leave_record();
+  s.fail(error);
 }
 
 // Edits the statement's items into records and writes them to its unit, the blanks that an
@@ -131,7 +144,10 @@ void read_item(IoStatement& s, const InputItem& item) {
     read_list_item(s.input_source(), s.list_input, item);
     return;
   }
-  if (int error = read_formatted_item(s.input_format, *s.format, s.input_record, item)) s.fail(error);
+  if (int error = read_formatted_item(s.input_format, *s.format, s.input_record, item)) fail_formatted_input(s, error);
+  // A field past the end of a non-advancing statement's record: the item has its fields,
+  // padded, and the statement ends.
+  if (s.input_record.end_of_record_met()) s.input_record.meet_end_of_record();
 }
 
 // The step of an item call, refused in a statement of the other direction.
@@ -178,13 +194,26 @@ void finish_input(IoStatement& s) {
   if (!s.started) start_input(s);
   Unit& unit = *s.unit;
   if (s.formatted) {
-    // Every record was taken whole when it was started.
-    if (int error = finish_formatted_read(s.input_format, *s.format, s.input_record)) s.fail(error);
+    // Every record was taken whole when it was started; a non-advancing statement leaves the
+    // rest of its last one.
+    if (int error = finish_formatted_read(s.input_format, *s.format, s.input_record)) fail_formatted_input(s, error);
+    if (!s.advance) {
+      const InputRecord::Field rest = s.input_record.rest();
+      s.return_characters(rest.chars, rest.length);
+    }
   } else if (s.advance && !s.list_input.record_ended_in_value) {
     s.skip_rest_of_record();
   }
   s.end_reading();
+  unit.within_input_record = !s.advance;
   if (unit.is_console()) unit.line_open = false;
+}
+
+// SIZE= of a statement that has started: the characters it took, also when it failed.
+void store_size(const IoStatement& s) {
+  if (s.size_target == nullptr || !s.started) return;
+  const int64_t count = s.formatted ? s.input_record.transferred() : s.characters_taken;
+  *s.size_target = static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX));
 }
 
 // Begins a statement on an internal file: a begin call with its own unit.
@@ -411,6 +440,7 @@ int32_t end_statement() {
       finish_input(st);
     }
   });
+  store_size(*s);
   pop_statement();
   return code;
 }

@@ -89,6 +89,8 @@ bool unit_in_use_beneath_top(int32_t number) {
 int32_t code_for_failure(const IoStatement& s, const IoFailure& failure) {
   // End of file comes back as -1, also when a later statement meets the unit still at its end.
   if ((failure.number == 6501 || failure.number == 6405) && (s.end_return || s.error_return)) return -1;
+  // The end of record of a non-advancing statement comes back as -2.
+  if (failure.number == 6510 && (s.record_return || s.error_return)) return -2;
   if (s.error_return) return failure.number;
   report_io_failure(failure);
 }

@@ -52,6 +52,7 @@ struct Unit {
   bool last_read_ended_in_line_feed = true;
   bool end_of_file_after_buffer = false;  // console: a Ctrl-Z line was met after the buffered lines
   bool line_read = false;   // console: a line has been read into the buffer by this statement
+  bool within_input_record = false;  // a non-advancing input statement stopped within its record
 
   int64_t file_position = 0;  // file offset just past the buffer contents
   int32_t record_length = default_record_length;

@@ -166,6 +166,9 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
      "input: a quoted or parenthesized value given to an integer or real item"},
     {6509, "format literal in an input statement",
      "input: a format of an input statement reaches a literal"},
+    {6510, "end of record",
+     "input: a field of a non-advancing statement (ADVANCE='NO') under a format reaches past the "
+     "end of its record; with read_record_return or read_error_return the call returns -2"},
     {6511, "value longer than 520 characters",
      "input: one list-directed value longer than 520 characters"},
     {6512, "input record shorter than its fields (PAD='NO')",
@@ -323,7 +326,9 @@ std::span<const ErrorDescription> error_table(bool math) {
 
 std::string_view error_message(int32_t code) {
   if (code == 0) return {};
-  return error_message(code == -1 ? 6501 : code, false);
+  if (code == -1) return error_message(6501, false);
+  if (code == -2) return error_message(6510, false);
+  return error_message(code, false);
 }
 
 }  // namespace recio

@@ -27,6 +27,7 @@ TEST(ErrorMessage, is_the_line_the_report_shows) {
 TEST(ErrorMessage, end_of_file_code_no_error_and_unknown_numbers) {
   EXPECT_EQ(error_message(-1), error_message(6501));
   EXPECT_FALSE(error_message(-1).empty());
+  EXPECT_EQ(error_message(-2), "end of record");
   EXPECT_TRUE(error_message(0).empty());
   EXPECT_EQ(error_message(1234), "run-time error");
 }

@@ -155,9 +155,9 @@ int32_t inquire_unit(int32_t unit, InquireResult& result, int32_t flags);
 int32_t inquire_file(const char* name, int32_t length, InquireResult& result, int32_t flags);
 
 // The one-line message of a run-time error, as its report shows it after "- ": for a number
-// a call with error return gave back (-1, end of file, gives the message of 6501), or for
-// any number of the reference. 0 gives an empty text; a number recio does not raise gives
-// "run-time error".
+// a call with error return gave back (-1, end of file, gives the message of 6501; -2, end of
+// record, that of 6510), or for any number of the reference. 0 gives an empty text; a number
+// recio does not raise gives "run-time error".
 std::string_view error_message(int32_t code);
 
 }  // namespace recio

@@ -58,13 +58,15 @@ struct Logical {
 };
 
 // The result of a statement or an OPEN that asked for error or end return: 0 when it
-// succeeded, -1 at end of file, otherwise the number of the error that stopped it.
+// succeeded, -1 at end of file, -2 at the end of a record met without advancing, otherwise
+// the number of the error that stopped it.
 // Without error return every error is reported and ends the program, so the result is ok.
 struct Status {
   int32_t number = 0;
 
   static const Status ok;
   static const Status end_of_file;
+  static const Status end_of_record;
 
   // The one-line message of the number, as the error report would show it; empty for ok.
   std::string_view message() const { return error_message(number); }
@@ -72,6 +74,7 @@ struct Status {
 };
 inline constexpr Status Status::ok{0};
 inline constexpr Status Status::end_of_file{-1};
+inline constexpr Status Status::end_of_record{-2};
 
 // ADVANCE=: absent means YES.
 enum class Advance { yes, no };
@@ -83,9 +86,9 @@ struct WriteOptions {
 
 struct ReadOptions {
   std::optional<Advance> advance = std::nullopt;
-  int32_t* size = nullptr;     // SIZE=, only with Advance::no: the characters read
+  int32_t* size = nullptr;     // SIZE=, only with Advance::no: the characters read, set at end()
   bool end_return = false;     // END=: end of file comes back as Status::end_of_file
-  bool record_return = false;  // EOR=
+  bool record_return = false;  // EOR=: the end of record comes back as Status::end_of_record
   bool error_return = false;   // ERR=
 };
 

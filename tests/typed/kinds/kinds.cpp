@@ -87,6 +87,18 @@ void show_returned_errors() {
   Write(default_unit) << opened.number << opened.message() << written.number;
 }
 
+void read_without_advancing() {
+  char first[2];
+  char rest[5];
+  int32_t taken = -1;
+  int32_t left = -1;
+  Read(default_unit, "(A2)", {.advance = Advance::no, .size = &taken}) >> first;
+  const Status ended =
+      (Read(default_unit, "(A5)", {.advance = Advance::no, .size = &left, .record_return = true}) >> rest).end();
+  Write(default_unit) << first << rest << taken << left << Logical(ended == Status::end_of_record)
+                      << ended.message();
+}
+
 void show_end_of_file() {
   int32_t n = 0;
   Read(default_unit) >> n;
@@ -106,6 +118,7 @@ int program_main() {
   use_internal_file();
   use_file_control();
   show_returned_errors();
+  read_without_advancing();
   show_end_of_file();
   return 0;
 }
