@@ -7,6 +7,7 @@
 
 #include "recio/edit/field_editors.h"
 #include "recio/edit/fixed_field.h"
+#include "recio/edit/item_rules.h"
 #include "recio/edit/repeat_values.h"
 
 namespace recio {
@@ -18,85 +19,11 @@ constexpr int error_groups_too_deep = 6986;
 // The widest item part whose bytes A, Z, O and B show: an 8-byte real.
 constexpr int max_item_part_bytes = 8;
 
-enum class ItemClass : uint8_t { integer, logical, character, real };
-constexpr int item_classes_count = static_cast<int>(ItemClass::real) + 1;  // real is the last class
-
-// Item kinds are small codes, complex16 the largest; every code that is not an integer,
-// logical or character kind is a real or complex one.
-constexpr int item_kind_codes = static_cast<int>(ItemKind::complex16) + 1;
-
-constexpr ItemClass class_of_code(int code) {
-  switch (static_cast<ItemKind>(code)) {
-    case ItemKind::integer1: case ItemKind::integer2: case ItemKind::integer4: return ItemClass::integer;
-    case ItemKind::logical1: case ItemKind::logical2: case ItemKind::logical4: return ItemClass::logical;
-    case ItemKind::character: return ItemClass::character;
-    default: return ItemClass::real;
-  }
-}
-
-struct ItemClassTable {
-  ItemClass by_code[item_kind_codes];
-  constexpr ItemClassTable() : by_code() {
-    for (int code = 0; code < item_kind_codes; ++code) by_code[code] = class_of_code(code);
-  }
-};
-constexpr ItemClassTable item_classes;
-
-ItemClass item_class(ItemKind kind) {
-  const auto code = static_cast<unsigned>(kind);
-  return code < item_kind_codes ? item_classes.by_code[code] : ItemClass::real;
-}
-
-// The error of an item that meets a descriptor it does not accept, or none.
-int item_error(ItemClass item) {
-  constexpr int by_class[] = {error_integer_item, error_logical_item, error_character_item, error_real_item};
-  static_assert(std::size(by_class) == size_t{item_classes_count}, "an error per ItemClass");
-  return by_class[static_cast<int>(item)];
-}
-
-int parts_of(ItemKind kind) { return kind == ItemKind::complex8 || kind == ItemKind::complex16 ? 2 : 1; }
-
-// A, Z, O and B take every item; the others only their own class (G is fitted first).
-constexpr bool accepts_rule(FormatEntryKind kind, ItemClass item) {
-  using K = FormatEntryKind;
-  if (kind == K::character || kind == K::hexadecimal || kind == K::octal || kind == K::base_two) return true;
-  switch (item) {
-    case ItemClass::integer: return kind == K::integer;
-    case ItemClass::logical: return kind == K::logical;
-    case ItemClass::character: return false;
-    case ItemClass::real: return kind >= K::fixed && kind <= K::scientific;
-  }
-  return false;
-}
-
-constexpr int entry_kinds = static_cast<int>(FormatEntryKind::error) + 1;  // error is the last kind
-
-// accepts_rule for every pair, so that a field costs one load instead of a chain of tests.
-struct AcceptsTable {
-  bool by_kind[entry_kinds][item_classes_count];
-  constexpr AcceptsTable() : by_kind() {
-    for (int kind = 0; kind < entry_kinds; ++kind) {
-      for (int item = 0; item < item_classes_count; ++item) {
-        by_kind[kind][item] = accepts_rule(static_cast<FormatEntryKind>(kind), static_cast<ItemClass>(item));
-      }
-    }
-  }
-};
-constexpr AcceptsTable acceptance;
-
-bool accepts(FormatEntryKind kind, ItemClass item) {
-  return acceptance.by_kind[static_cast<int>(kind)][static_cast<int>(item)];
-}
-
-// G acts as Iw.m (m = d) for an integer, Lw for a logical, Aw for a character item.
+// G as its item's choice (item_rules.h): Iw.m with m = d, Lw, Aw (A0 has no width), or G.
 CurrentDescriptor fitted_to(CurrentDescriptor how, ItemClass item) {
   if (how.kind != FormatEntryKind::general) return how;
-  switch (item) {
-    case ItemClass::integer: how.kind = FormatEntryKind::integer; break;
-    case ItemClass::logical: how.kind = FormatEntryKind::logical; break;
-    case ItemClass::character: how.kind = FormatEntryKind::character; how.has_w = how.w > 0; break;
-    case ItemClass::real: break;
-  }
+  how.kind = fitted_kind(how.kind, item);
+  if (how.kind == FormatEntryKind::character) how.has_w = how.w > 0;
   return how;
 }
 
@@ -252,10 +179,6 @@ RealDescriptor real_descriptor(FormatEntryKind kind) {
   }
 }
 
-bool is_real_descriptor(FormatEntryKind kind) {
-  return kind >= FormatEntryKind::fixed && kind <= FormatEntryKind::scientific;
-}
-
 RealEditing real_editing(const CurrentDescriptor& how, int32_t scale_factor, bool plus_sign) {
   const bool letter_d = how.exponent_letter_d || how.kind == FormatEntryKind::double_exponent;
   return RealEditing{real_descriptor(how.kind), how.w, how.d, how.e, scale_factor, plus_sign, letter_d ? 'D' : 'E'};
@@ -325,7 +248,7 @@ int write_element(const ElementSettings& state, const OutputItem& item, int part
                   RecordSink& record) {
   const ItemClass item_kind = item_class(item.kind);
   const CurrentDescriptor how = fitted_to(descriptor_of(*state.descriptor, state.descriptor_w), item_kind);
-  if (!accepts(how.kind, item_kind)) return item_error(item_kind);
+  if (!takes_on_output(how.kind, item_kind)) return item_error(item_kind);
   switch (how.kind) {
     case FormatEntryKind::character: write_characters(how, item, part, text, record); return 0;
     case FormatEntryKind::hexadecimal:
@@ -475,11 +398,11 @@ int write_under_lone_descriptor(const FormatEntry& only, const OutputItems& item
                        i + 1 < count);
       continue;
     }
-    for (int part = 0; part < parts_of(item.kind); ++part) {
+    for (int part = 0; part < item_parts(item.kind); ++part) {
       revert_when_due();
       if (real_descriptor_kind && item_class(item.kind) == ItemClass::real) {
         edit_real_part(editing, item, part, text);
-        place_real_field(place_field(text, w), i + 1 < count || part + 1 < parts_of(item.kind));
+        place_real_field(place_field(text, w), i + 1 < count || part + 1 < item_parts(item.kind));
         continue;
       }
       if (int error = write_element(settings, item, part, text, record)) return error;
@@ -601,7 +524,7 @@ int run_formatted_write(const CompiledFormat& format, const OutputItems& items, 
   FieldText text;
   for (size_t i = 0, count = items.size(); i < count; ++i) {
     const OutputItem& item = items[i];
-    for (int part = 0; part < parts_of(item.kind); ++part) {
+    for (int part = 0; part < item_parts(item.kind); ++part) {
       const DescriptorStep step = next_data_descriptor(state, format, true, record);
       if (step == DescriptorStep::failed) return state.error;
       if (step == DescriptorStep::no_descriptor) return item_error(item_class(item.kind));

@@ -11,12 +11,6 @@
 
 namespace recio {
 
-// The errors of an item whose data edit descriptor does not fit its kind, on output and input.
-constexpr int error_character_item = 6205;
-constexpr int error_real_item = 6206;
-constexpr int error_integer_item = 6207;
-constexpr int error_logical_item = 6208;
-
 // How the current data edit descriptor edits one element: its entry's operands, the
 // marker of w looked up, fitted to the element's kind when it is G.
 struct CurrentDescriptor {

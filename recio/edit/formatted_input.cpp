@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "recio/edit/field_readers.h"
+#include "recio/edit/item_rules.h"
 
 namespace recio {
 namespace {
@@ -13,59 +14,6 @@ constexpr int error_record_too_long = 6516;
 
 // The longest input record a formatted statement takes, as for output records.
 constexpr size_t max_input_record = size_t{1} << 24;
-
-enum class ItemClass : uint8_t { integer, logical, character, real };
-
-ItemClass class_of(ItemKind kind) {
-  switch (kind) {
-    case ItemKind::integer1:
-    case ItemKind::integer2:
-    case ItemKind::integer4: return ItemClass::integer;
-    case ItemKind::logical1:
-    case ItemKind::logical2:
-    case ItemKind::logical4: return ItemClass::logical;
-    case ItemKind::character: return ItemClass::character;
-    default: return ItemClass::real;
-  }
-}
-
-int item_error(ItemClass item) {
-  constexpr int by_class[] = {error_integer_item, error_logical_item, error_character_item,
-                              error_real_item};
-  static_assert(std::size(by_class) == static_cast<size_t>(ItemClass::real) + 1,
-                "an error per ItemClass, whose last class is real");
-  return by_class[static_cast<int>(item)];
-}
-
-bool is_real_kind(FormatEntryKind kind) {
-  return kind >= FormatEntryKind::fixed && kind <= FormatEntryKind::scientific;
-}
-
-// G reads an integer as I, a logical as L, a character item as A; A, Z, O and B take every
-// item; Q only an integer.
-FormatEntryKind fitted_kind(FormatEntryKind kind, ItemClass item) {
-  if (kind != FormatEntryKind::general) return kind;
-  switch (item) {
-    case ItemClass::integer: return FormatEntryKind::integer;
-    case ItemClass::logical: return FormatEntryKind::logical;
-    case ItemClass::character: return FormatEntryKind::character;
-    case ItemClass::real: return kind;
-  }
-  return kind;
-}
-
-bool accepts(FormatEntryKind kind, ItemClass item) {
-  using K = FormatEntryKind;
-  if (kind == K::character || kind == K::hexadecimal || kind == K::octal || kind == K::base_two)
-    return true;
-  switch (item) {
-    case ItemClass::integer: return kind == K::integer || kind == K::characters_remaining;
-    case ItemClass::logical: return kind == K::logical;
-    case ItemClass::character: return false;
-    case ItemClass::real: return is_real_kind(kind);
-  }
-  return false;
-}
 
 // The width of a field whose w was not written: the item's characters for A, the digits of
 // all its bits for Z, O and B.
@@ -127,9 +75,9 @@ int read_real_element(const InputRecord::Field& field, const FormatState& state,
 // Reads one element under the current descriptor.
 int read_element(FormatState& state, InputRecord& record, const InputItem& item, int part) {
   const FormatEntry& entry = *state.descriptor;
-  const ItemClass item_kind = class_of(item.kind);
+  const ItemClass item_kind = item_class(item.kind);
   const FormatEntryKind kind = fitted_kind(entry.kind, item_kind);
-  if (!accepts(kind, item_kind)) return item_error(item_kind);
+  if (!takes_on_input(kind, item_kind)) return item_error(item_kind);
   const Element element = element_of(item, part);
   if (kind == FormatEntryKind::characters_remaining) {
     const int32_t left = record.characters_left();
@@ -311,7 +259,7 @@ int read_formatted_item(FormatState& state, const CompiledFormat& format, InputR
   // The common case, a real item under a real descriptor that its repeat count serves again
   // (the first step of the interpreter), without the item's dispatch.
   const bool real_item = item.kind == ItemKind::real4 || item.kind == ItemKind::real8;
-  if (real_item && state.remaining > 1 && is_real_kind(state.descriptor->kind)) {
+  if (real_item && state.remaining > 1 && is_real_descriptor(state.descriptor->kind)) {
     --state.remaining;
     const InputRecord::Field field = record.take_field(state.descriptor_w);
     return read_real_element(field, state, state.descriptor->d, element_of(item, 0));
@@ -319,7 +267,7 @@ int read_formatted_item(FormatState& state, const CompiledFormat& format, InputR
   for (int part = 0; part < item_parts(item.kind); ++part) {
     const DescriptorStep step = next_data_descriptor(state, format, true, record);
     if (step == DescriptorStep::failed) return state.error;
-    if (step == DescriptorStep::no_descriptor) return item_error(class_of(item.kind));
+    if (step == DescriptorStep::no_descriptor) return item_error(item_class(item.kind));
     if (int error = read_element(state, record, item, part)) return error;
   }
   return 0;

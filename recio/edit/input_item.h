@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "recio/edit/format_interpreter.h"
+#include "recio/edit/item_rules.h"
 
 namespace recio {
 
@@ -24,10 +25,6 @@ constexpr int32_t part_bytes(ItemKind kind) {
     case ItemKind::complex16: return 8;
     default: return 4;
   }
-}
-
-constexpr int item_parts(ItemKind kind) {
-  return kind == ItemKind::complex8 || kind == ItemKind::complex16 ? 2 : 1;
 }
 
 // Stores a logical value into 1, 2 or 4 bytes: 1 for true, 0 for false.

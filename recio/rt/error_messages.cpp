@@ -32,8 +32,8 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
     {6202, "device connected with an access or form it does not allow",
      "open_unit: a device name connected other than sequential formatted or sequential binary"},
     {6205, "format descriptor does not fit a character item",
-     "output and input: a character item meets a descriptor other than A or G, or no data "
-     "descriptor at all"},
+     "output and input: a character item meets a descriptor other than A, G, Z, O or B, or no "
+     "data descriptor at all"},
     {6206, "format descriptor does not fit a real item",
      "output and input: a real or complex item meets a descriptor other than F, E, D, G, EN, ES, "
      "A, Z, O or B, or no data descriptor at all"},
