@@ -179,7 +179,7 @@ class FormatCompiler {
         entry.kind = FormatEntryKind::scale_factor;
         note_counting_entry();
         return push(entry);
-      case 'I': return integer(entry);
+      case 'I': return whole_number(entry, FormatEntryKind::integer, true);
       case 'F': return real(entry, FormatEntryKind::fixed);
       case 'D': return real(entry, FormatEntryKind::double_exponent);
       case 'E': case 'G': {
@@ -205,15 +205,15 @@ class FormatCompiler {
         }
         note_data_descriptor();
         return push(entry);
-      case 'Z': return bits(entry, FormatEntryKind::hexadecimal);
-      case 'O': return bits(entry, FormatEntryKind::octal);
+      case 'Z': return whole_number(entry, FormatEntryKind::hexadecimal, false);
+      case 'O': return whole_number(entry, FormatEntryKind::octal, false);
       case 'B':
         if (next_is('N')) return simple(entry, FormatEntryKind::blank_mode, false);
         if (next_is('Z')) {
           entry.w = blank_zero_mode;
           return simple(entry, FormatEntryKind::blank_mode, false);
         }
-        return bits(entry, FormatEntryKind::base_two);
+        return whole_number(entry, FormatEntryKind::base_two, false);
       case 'Q': entry.kind = FormatEntryKind::characters_remaining; note_data_descriptor(); return push(entry);
       case 'S':
         if (next_is('P')) return simple(entry, FormatEntryKind::plus_sign_on, false);
@@ -328,21 +328,6 @@ class FormatCompiler {
     return push(entry);
   }
 
-  int integer(FormatEntry& entry) {
-    Number w;
-    if (int fault = required_number(w)) return fault;
-    entry.kind = FormatEntryKind::integer;
-    set_w(entry, w);
-    if (next_is('.')) {
-      Number m;
-      if (int fault = required_number(m)) return fault;
-      if (!w.marker && !m.marker && m.value > w.value) return fault_m_above_w;
-      entry.d = plain_value(m);
-    }
-    note_data_descriptor();
-    return push(entry);
-  }
-
   int real(FormatEntry& entry, FormatEntryKind kind) {
     const bool exponent_part = kind != FormatEntryKind::fixed && kind != FormatEntryKind::double_exponent;
     const bool engineering_like = kind == FormatEntryKind::engineering || kind == FormatEntryKind::scientific;
@@ -369,11 +354,13 @@ class FormatCompiler {
     return push(entry);
   }
 
-  int bits(FormatEntry& entry, FormatEntryKind kind) {
+  // Iw.m, Zw.m, Ow.m, Bw.m. Only I needs its w; Z, O and B without one take none, and then
+  // no .m either. The m given must not pass the w given.
+  int whole_number(FormatEntry& entry, FormatEntryKind kind, bool w_required) {
     entry.kind = kind;
-    if (starts_number(peek())) {
+    if (w_required || starts_number(peek())) {
       Number w;
-      if (int fault = read_number(w)) return fault;
+      if (int fault = required_number(w)) return fault;
       set_w(entry, w);
       if (next_is('.')) {
         Number m;
