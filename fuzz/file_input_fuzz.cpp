@@ -9,11 +9,8 @@
 //   byte 2  item kinds, one bit per item (1 real, 0 integer), rotated per statement
 //   byte 3  bits 0-2 the buffer size (BLOCKSIZE), bits 3-4 the unit number
 //
-// Free statements: input statements run until the file ends; every call must return 0, -1
-// or an error number of list-directed input, and every real stored must be finite.
-//
-// Value check: as for the console, the file holding the value texts joined by a separator
-// the data chooses; one statement reads them all and each item must get its conversion.
+// The free statements and the value check are those of list_input_statements.h; for the
+// value check the file holds the value texts as the console target types them.
 //
 // The file lives in a private directory made once per process; it is rewritten for every
 // input, and the unit table is emptied and set up afresh before each.
@@ -33,7 +30,7 @@
 #include "fuzz/fuzz_console.h"
 #include "fuzz/fuzz_file.h"
 #include "fuzz/fuzz_target.h"
-#include "fuzz/list_value_check.h"
+#include "fuzz/list_input_statements.h"
 #include "recio/io/unit_table.h"
 #include "recio/platform/system_calls.h"
 #include "recio/recio.h"
@@ -42,7 +39,6 @@ namespace recio::fuzzing {
 namespace {
 
 constexpr size_t header_size = 4;
-constexpr int max_items_per_statement = 8;
 
 namespace mode_bit {
 constexpr uint8_t value_check = 1;
@@ -56,22 +52,15 @@ constexpr uint8_t no_final_line_feed = 8;
 constexpr std::array<int32_t, 8> block_sizes = {0, 0, 0, 1, 512, 1025, 1536, 4096};
 constexpr std::array<int32_t, 4> unit_numbers = {10, 20, 1, 32767};
 
-struct Setting {
+struct Setting : ListStatements {
   uint8_t mode = 0;
-  int items = 0;
-  uint8_t kinds = 0;
   int32_t block_size = 0;
-  int32_t unit = 10;
   bool has(uint8_t bit) const { return (mode & bit) != 0; }
-  bool item_is_real(int statement, int item) const {
-    return ((kinds >> ((statement + item) % 8)) & 1) != 0;
-  }
 };
 
 std::string file_path() { return fuzz_file_path("recio-file-fuzz", "input.dat"); }
 
 void connect_file(const Setting& setting) {
-
   std::string name = file_path();
   if (setting.has(mode_bit::padded_name)) name = "  " + name + "   ";
   const OpenText none;
@@ -82,52 +71,12 @@ void connect_file(const Setting& setting) {
   if (code != 0) property_failed("open_unit failed on a file that exists");
 }
 
-int32_t begin_input(const Setting& setting, int32_t* size) {
-  const int32_t flags = read_end_return | read_error_return;
-  if (setting.has(mode_bit::non_advancing)) return begin_read(setting.unit, nullptr, 0, "NO", 2, size, flags);
-  return begin_read(setting.unit, nullptr, 0, nullptr, 0, nullptr, flags);
-}
-
-// ---- Free statements ----
-
-void run_free_statements(const Setting& setting, size_t file_size) {
-  int items = setting.items;
-  // A non-advancing statement without items would consume nothing.
-  if (setting.has(mode_bit::non_advancing) && items == 0) items = 1;
-  // Every statement consumes at least one byte, or the line end supplied after the last line.
-  const size_t statement_limit = file_size + 4;
-  for (size_t statement = 0;; ++statement) {
-    if (statement > statement_limit) property_failed("input statements stopped consuming the file");
-    int32_t size = 0;
-    int32_t code = begin_input(setting, &size);
-    code = read_chosen_items(setting, statement, items, code);
-    int32_t ended = end_statement();
-    code = code != 0 ? code : ended;
-    // A file has no typed lines: a console's over-long line cannot happen here.
-    if (!is_expected_list_input_code(code) || code == 6407) {
-      property_failed("an input statement returned an unknown code");
-    }
-    if (code == -1 || code == 6405) return;
-  }
-}
-
-// ---- Value check ----
-
 // Returns the file's bytes for the value check, empty when the data holds no value text.
 std::string checked_file(const Setting& setting, const std::vector<std::string>& texts, uint8_t separator) {
   if (texts.empty()) return {};
   std::string bytes = typed_values(texts, separator);
   if (setting.has(mode_bit::no_final_line_feed)) bytes.pop_back();
   return bytes;
-}
-
-void check_values(const Setting& setting, const std::vector<std::string>& texts) {
-  if (begin_input(setting, nullptr) != 0) property_failed("begin_read failed");
-  for (size_t i = 0; i < texts.size(); ++i) {
-    if (read_checked_item(setting.item_is_real(0, static_cast<int>(i)), texts[i]) != 0) break;
-  }
-  int32_t ended = end_statement();
-  if (ended != 0 && !is_expected_list_input_code(ended)) property_failed("end_statement returned an unknown code");
 }
 
 }  // namespace
@@ -142,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setting.kinds = data[2];
   setting.block_size = block_sizes[data[3] % block_sizes.size()];
   setting.unit = unit_numbers[(data[3] >> 3) % unit_numbers.size()];
+  setting.non_advancing = setting.has(mode_bit::non_advancing);
   const uint8_t* rest = data + header_size;
   const size_t rest_size = size - header_size;
   reset_units_silently();
@@ -151,15 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> texts = value_texts(rest + 1, rest_size - 1);
     const std::string bytes = checked_file(setting, texts, rest[0]);
     if (bytes.empty()) return 0;
-    // The statement reads every value in one go; non-advancing input plays no part.
-    setting.mode &= static_cast<uint8_t>(~mode_bit::non_advancing);
     write_fuzz_file(file_path(), bytes.data(), bytes.size());
     connect_file(setting);
     check_values(setting, texts);
   } else {
     write_fuzz_file(file_path(), rest, rest_size);
     connect_file(setting);
-    run_free_statements(setting, rest_size);
+    run_free_statements(setting, rest_size, false, [] {});
   }
   return 0;
 }

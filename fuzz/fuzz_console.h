@@ -18,6 +18,21 @@
 
 namespace recio::fuzzing {
 
+// A fault the target found itself: named on standard error, then a crash the fuzzer keeps.
+[[noreturn]] inline void property_failed(const char* what) {
+  std::fprintf(stderr, "property failed: %s\n", what);
+  std::abort();
+}
+
+// The bytes of a report that reached standard error although every statement asked for error
+// return: shown, then a crash the fuzzer keeps.
+[[noreturn]] inline void report_written(const void* bytes, size_t size) {
+  std::fputs("report written despite error return:", stderr);
+  std::fwrite(bytes, 1, size, stderr);
+  std::fputc('\n', stderr);
+  std::abort();
+}
+
 struct FuzzConsole {
   const uint8_t* input = nullptr;
   size_t input_size = 0;
@@ -64,12 +79,7 @@ struct FuzzConsole {
   }
 
   static ssize_t swallow_output(int descriptor, const void* bytes, size_t size) {
-    if (descriptor == 2) {
-      std::fwrite("report written despite error return:", 1, 36, stderr);
-      std::fwrite(bytes, 1, size, stderr);
-      std::fputc('\n', stderr);
-      std::abort();
-    }
+    if (descriptor == 2) report_written(bytes, size);
     FuzzConsole& self = current();
     if (size > self.output_budget - self.output_written) {
       errno = ENOSPC;
@@ -84,11 +94,5 @@ struct FuzzConsole {
     return descriptor == 0 ? self.input_terminal : descriptor == 1 ? self.output_terminal : 0;
   }
 };
-
-// A fault the target found itself: named on standard error, then a crash the fuzzer keeps.
-[[noreturn]] inline void property_failed(const char* what) {
-  std::fprintf(stderr, "property failed: %s\n", what);
-  std::abort();
-}
 
 }  // namespace recio::fuzzing

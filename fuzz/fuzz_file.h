@@ -63,12 +63,7 @@ inline void write_fuzz_file(const std::string& path, const void* bytes, size_t s
 }
 
 inline ssize_t write_except_console(int descriptor, const void* bytes, size_t size) {
-  if (descriptor == 2) {
-    std::fwrite("report written despite error return:", 1, 36, stderr);
-    std::fwrite(bytes, 1, size, stderr);
-    std::fputc('\n', stderr);
-    std::abort();
-  }
+  if (descriptor == 2) report_written(bytes, size);
   if (descriptor == 1) return static_cast<ssize_t>(size);
   return ::write(descriptor, bytes, size);
 }

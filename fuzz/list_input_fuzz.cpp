@@ -8,32 +8,24 @@
 //   byte 2  item kinds, one bit per item (1 real, 0 integer), rotated per statement
 //   byte 3  redirected input: bytes per read at most (0: as many as asked)
 //
-// Free statements: input statements run until the input ends; every call must return 0,
-// -1 or an error number of list-directed input, and every real stored must be finite.
-//
-// Value check: the rest is cut at blanks into value texts, stripped of the characters that
-// separate or quote values, and typed joined by a separator the data chooses. One statement
-// reads them all; each item must get what convert_integer or convert_real gives for its
-// text, bit for bit, or the statement must stop with the conversion's error.
+// The free statements and the value check are those of list_input_statements.h; for the
+// value check the rest is cut at blanks into value texts, stripped of the characters that
+// separate or quote values, and typed joined by a separator the data chooses.
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_console.h"
 #include "fuzz/fuzz_target.h"
-#include "fuzz/list_value_check.h"
+#include "fuzz/list_input_statements.h"
 #include "recio/recio.h"
 
 namespace recio::fuzzing {
 namespace {
 
 constexpr size_t header_size = 4;
-constexpr int max_items_per_statement = 8;
 // A typed console line holds this many characters before its CR LF.
 constexpr size_t console_line_capacity = 130;
 
@@ -46,14 +38,9 @@ constexpr uint8_t unit_five = 16;
 constexpr uint8_t prompt = 32;
 }  // namespace mode_bit
 
-struct Setting {
+struct Setting : ListStatements {
   uint8_t mode = 0;
-  int items = 0;
-  uint8_t kinds = 0;
   bool has(uint8_t bit) const { return (mode & bit) != 0; }
-  bool item_is_real(int statement, int item) const {
-    return ((kinds >> ((statement + item) % 8)) & 1) != 0;
-  }
 };
 
 void write_prompt() {
@@ -61,34 +48,6 @@ void write_prompt() {
   begin_write(default_output_unit, nullptr, 0, nullptr, 0, write_error_return);
   put_text(prompt_text, 5);
   if (end_statement() != 0) property_failed("a prompt failed");
-}
-
-int32_t begin_input(const Setting& setting, int32_t* size) {
-  const int32_t unit = setting.has(mode_bit::unit_five) ? 5 : default_input_unit;
-  const int32_t flags = read_end_return | read_error_return;
-  if (setting.has(mode_bit::non_advancing)) return begin_read(unit, nullptr, 0, "NO", 2, size, flags);
-  return begin_read(unit, nullptr, 0, nullptr, 0, nullptr, flags);
-}
-
-// ---- Free statements ----
-
-void run_free_statements(const Setting& setting, size_t input_size) {
-  int items = setting.items;
-  // A non-advancing statement without items would consume nothing.
-  if (setting.has(mode_bit::non_advancing) && items == 0) items = 1;
-  // Every statement consumes at least one byte, or the line end supplied after the last line.
-  const size_t statement_limit = input_size + 4;
-  for (size_t statement = 0;; ++statement) {
-    if (statement > statement_limit) property_failed("input statements stopped consuming input");
-    if (setting.has(mode_bit::prompt)) write_prompt();
-    int32_t size = 0;
-    int32_t code = begin_input(setting, &size);
-    code = read_chosen_items(setting, statement, items, code);
-    int32_t ended = end_statement();
-    code = code != 0 ? code : ended;
-    if (!is_expected_list_input_code(code)) property_failed("an input statement returned an unknown code");
-    if (code == -1 || code == 6405) return;
-  }
 }
 
 // ---- Value check ----
@@ -104,7 +63,7 @@ size_t longest_line_length(const std::string& typed) {
   return longest;
 }
 
-void check_values(Setting setting, const uint8_t* data, size_t size, FuzzConsole& console) {
+void check_typed_values(const Setting& setting, const uint8_t* data, size_t size, FuzzConsole& console) {
   if (size == 0) return;
   std::vector<std::string> texts = value_texts(data + 1, size - 1);
   if (texts.empty()) return;
@@ -114,15 +73,8 @@ void check_values(Setting setting, const uint8_t* data, size_t size, FuzzConsole
   console.input = reinterpret_cast<const uint8_t*>(typed.data());
   console.input_size = typed.size();
   console.position = 0;
-  setting.mode &= static_cast<uint8_t>(~mode_bit::non_advancing);
   console.install();
-
-  if (begin_input(setting, nullptr) != 0) property_failed("begin_read failed");
-  for (size_t i = 0; i < texts.size(); ++i) {
-    if (read_checked_item(setting.item_is_real(0, static_cast<int>(i)), texts[i]) != 0) break;
-  }
-  int32_t ended = end_statement();
-  if (ended != 0 && !is_expected_list_input_code(ended)) property_failed("end_statement returned an unknown code");
+  check_values(setting, texts);
 }
 
 // Blanks a keep-open statement of an earlier run still owes are written out and the console
@@ -148,17 +100,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setting.mode = data[0];
   setting.items = data[1] % (max_items_per_statement + 1);
   setting.kinds = data[2];
+  setting.unit = setting.has(mode_bit::unit_five) ? 5 : recio::default_input_unit;
+  setting.non_advancing = setting.has(mode_bit::non_advancing);
   console.input_terminal = setting.has(mode_bit::input_terminal);
   console.output_terminal = setting.has(mode_bit::output_terminal);
   console.chunk_size = data[3];
   console.install();
   if (setting.has(mode_bit::value_check)) {
-    check_values(setting, data + header_size, size - header_size, console);
+    check_typed_values(setting, data + header_size, size - header_size, console);
   } else {
     console.input = data + header_size;
     console.input_size = size - header_size;
     console.position = 0;
-    run_free_statements(setting, console.input_size);
+    run_free_statements(setting, console.input_size, true, [&] {
+      if (setting.has(mode_bit::prompt)) write_prompt();
+    });
   }
   console.input = nullptr;
   return 0;
