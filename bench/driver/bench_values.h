@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace recio_bench {
 
@@ -54,6 +55,13 @@ inline long parse_count(const char* text) {
 constexpr long list_items_per_statement = 50;
 constexpr long format_items_per_statement = 30;
 
+// The list layout recio-bench writes: four values to a line, and a shorter line closing
+// every statement's group.
+constexpr long list_values_per_line = 4;
+inline bool list_line_ends_after(long i, long group) {
+  return (i + 1) % list_values_per_line == 0 || i + 1 == group;
+}
+
 // What the reading programs print: the count of values read, the sum with 7 significant
 // digits (the digits recio-bench list-read shows) and the sum's exact value in hexadecimal.
 inline void print_count_and_sum(long count, float sum) {
@@ -72,15 +80,41 @@ inline long count_of_command_line(int argc, char** argv) {
   return n;
 }
 
-// Writes the bytes as the whole of the file, in one call; returns the exit status.
-inline int write_whole_file(const char* path, const char* bytes, size_t size) {
-  std::FILE* file = std::fopen(path, "wb");
+// The FILE of that command line opened in the mode; a file that does not open ends the
+// program with status 1.
+inline std::FILE* open_file_of_command_line(char** argv, const char* mode) {
+  std::FILE* file = std::fopen(argv[2], mode);
   if (file == nullptr) {
-    std::perror(path);
-    return 1;
+    std::perror(argv[2]);
+    std::exit(1);
   }
-  const bool written = std::fwrite(bytes, 1, size, file) == size;
-  return std::fclose(file) == 0 && written ? 0 : 1;
+  return file;
 }
+
+constexpr size_t line_end_length = 2;  // CR LF
+
+// A line end at out; returns where the next character goes.
+inline char* end_line(char* out) {
+  std::memcpy(out, "\r\n", line_end_length);
+  return out + line_end_length;
+}
+
+// A file built whole in memory and written with one call: room for n values of at most
+// value_room characters each, and a line end after each of them, the most there can be.
+// The program builds it through a pointer of its own, as a local keeps it in a register.
+struct WholeFile {
+  WholeFile(long n, size_t value_room) : bytes(static_cast<size_t>(n) * (value_room + line_end_length)) {}
+
+  // Writes the bytes up to end as the whole of the FILE of the command line; returns the exit
+  // status.
+  int write(char** argv, const char* end) const {
+    const size_t size = static_cast<size_t>(end - bytes.data());
+    std::FILE* file = open_file_of_command_line(argv, "wb");
+    const bool written = std::fwrite(bytes.data(), 1, size, file) == size;
+    return std::fclose(file) == 0 && written ? 0 : 1;
+  }
+
+  std::vector<char> bytes;
+};
 
 }  // namespace recio_bench

@@ -30,11 +30,7 @@ std::vector<char> file_contents(std::FILE* file) {
 
 int main(int argc, char** argv) {
   const long n = recio_bench::count_of_command_line(argc, argv);
-  std::FILE* file = std::fopen(argv[2], "rb");
-  if (file == nullptr) {
-    std::perror(argv[2]);
-    return 1;
-  }
+  std::FILE* file = recio_bench::open_file_of_command_line(argv, "rb");
   const std::vector<char> contents = file_contents(file);
   std::fclose(file);
 

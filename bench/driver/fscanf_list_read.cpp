@@ -7,11 +7,7 @@
 
 int main(int argc, char** argv) {
   const long n = recio_bench::count_of_command_line(argc, argv);
-  std::FILE* file = std::fopen(argv[2], "rb");
-  if (file == nullptr) {
-    std::perror(argv[2]);
-    return 1;
-  }
+  std::FILE* file = recio_bench::open_file_of_command_line(argv, "rb");
   long count = 0;
   double sum = 0.0;
   float value = 0.0f;

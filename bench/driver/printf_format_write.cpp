@@ -6,11 +6,7 @@
 
 int main(int argc, char** argv) {
   const long n = recio_bench::count_of_command_line(argc, argv);
-  std::FILE* file = std::fopen(argv[2], "wb");
-  if (file == nullptr) {
-    std::perror(argv[2]);
-    return 1;
-  }
+  std::FILE* file = recio_bench::open_file_of_command_line(argv, "wb");
   recio_bench::ValueGenerator values;
   for (long i = 0; i < n; ++i) {
     std::fprintf(file, "%7.5f\r\n", static_cast<double>(values.next_format_value()));

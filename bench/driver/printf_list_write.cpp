@@ -6,23 +6,15 @@
 
 #include "bench_values.h"
 
-namespace {
-constexpr int values_per_line = 4;
-}
-
 int main(int argc, char** argv) {
   const long n = recio_bench::count_of_command_line(argc, argv);
-  std::FILE* file = std::fopen(argv[2], "wb");
-  if (file == nullptr) {
-    std::perror(argv[2]);
-    return 1;
-  }
+  std::FILE* file = recio_bench::open_file_of_command_line(argv, "wb");
   recio_bench::ValueGenerator values;
   for (long done = 0; done < n;) {
     const long group = std::min(recio_bench::list_items_per_statement, n - done);
     for (long i = 0; i < group; ++i) {
       std::fprintf(file, "%16.6E", static_cast<double>(values.next_list_value()));
-      if ((i + 1) % values_per_line == 0 || i + 1 == group) std::fputs("\r\n", file);
+      if (recio_bench::list_line_ends_after(i, group)) std::fputs("\r\n", file);
     }
     done += group;
   }

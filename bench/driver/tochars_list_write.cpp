@@ -4,29 +4,21 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "bench_values.h"
 
 namespace {
 
-constexpr int values_per_line = 4;
 constexpr size_t field_width = 16;
 constexpr size_t longest_text = 32;  // "-9.999999e+10" has 13 characters
-constexpr size_t line_end_length = 2;
-
-// Room for every field and for a line end after each of them, the most there can be.
-size_t buffer_size(long n) { return static_cast<size_t>(n) * (longest_text + line_end_length); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const long n = recio_bench::count_of_command_line(argc, argv);
-
-  std::vector<char> buffer(buffer_size(n));
-  char* out = buffer.data();
+  recio_bench::WholeFile file(n, longest_text);
+  char* out = file.bytes.data();
   recio_bench::ValueGenerator values;
   for (long done = 0; done < n;) {
     const long group = std::min(recio_bench::list_items_per_statement, n - done);
@@ -39,13 +31,9 @@ int main(int argc, char** argv) {
       std::memset(out, ' ', blanks);
       std::memcpy(out + blanks, text, length);
       out += blanks + length;
-      if ((i + 1) % values_per_line == 0 || i + 1 == group) {
-        std::memcpy(out, "\r\n", line_end_length);
-        out += line_end_length;
-      }
+      if (recio_bench::list_line_ends_after(i, group)) out = recio_bench::end_line(out);
     }
     done += group;
   }
-
-  return recio_bench::write_whole_file(argv[2], buffer.data(), static_cast<size_t>(out - buffer.data()));
+  return file.write(argv, out);
 }
