@@ -22,9 +22,6 @@
 namespace recio::e2e {
 namespace {
 
-constexpr int status_all_passed = 0;
-constexpr int status_some_failed = 1;
-constexpr int status_unusable = 2;
 
 struct Options {
     ProgramPlace place;
@@ -182,17 +179,10 @@ int main(int argc, char** argv) {
         if (take_program_option(o.place, argc, argv, i)) continue;
         if (a == "--keep") o.keep = true;
         else if (a == "--record") o.record = true;
-        else if (a.starts_with("-")) {
-            std::fputs(usage, stderr);
-            return status_unusable;
-        } else o.files.push_back(a);
+        else if (a.starts_with("-")) return usage_error(usage);
+        else o.files.push_back(a);
     }
-    if (!o.place.given() || o.files.empty()) {
-        std::fputs(usage, stderr);
-        return status_unusable;
-    }
+    if (!o.place.given() || o.files.empty()) return usage_error(usage);
     o.place.make_absolute();
-    bool all = true;
-    for (const std::string& f : o.files) all = run_file(f, o) && all;
-    return all ? status_all_passed : status_some_failed;
+    return run_files(o.files, [&](const std::string& f) { return run_file(f, o); });
 }

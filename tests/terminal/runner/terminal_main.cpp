@@ -22,9 +22,6 @@
 namespace recio::e2e {
 namespace {
 
-constexpr int status_all_passed = 0;
-constexpr int status_some_failed = 1;
-constexpr int status_unusable = 2;
 // After a mismatch, how long to go on collecting output so the report shows more of it.
 constexpr int mismatch_grace_ms = 200;
 constexpr std::size_t master_read_size = 4096;
@@ -241,17 +238,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (take_program_option(place, argc, argv, i)) continue;
-        if (a.starts_with("-")) {
-            std::fputs(usage, stderr);
-            return status_unusable;
-        } else files.push_back(a);
+        if (a.starts_with("-")) return usage_error(usage);
+        files.push_back(a);
     }
-    if (!place.given() || files.empty()) {
-        std::fputs(usage, stderr);
-        return status_unusable;
-    }
+    if (!place.given() || files.empty()) return usage_error(usage);
     place.make_absolute();
-    bool all = true;
-    for (const std::string& f : files) all = run_file(f, place) && all;
-    return all ? status_all_passed : status_some_failed;
+    return run_files(files, [&](const std::string& f) { return run_file(f, place); });
 }
