@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -130,32 +131,46 @@ RealParts exact_parts(double value) {
 
 constexpr int random_texts_per_case = 20000;
 
-TEST(RealConversionDifferential, short_texts_across_the_4_byte_range) {
-  std::mt19937_64 random(20240611);
+// lowest..highest, each as likely.
+int drawn(std::mt19937_64& random, int lowest, int highest) {
+  return lowest + static_cast<int>(random() % static_cast<uint64_t>(highest - lowest + 1));
+}
+
+// Texts of random digits with the point anywhere, their count and the power of ten of the
+// value drawn from the ranges a route takes.
+struct RandomTexts {
+  const char* name;
+  uint64_t seed;
+  int fewest_digits, most_digits;
+  int lowest_magnitude, highest_magnitude;
+};
+
+void PrintTo(const RandomTexts& texts, std::ostream* os) { *os << texts.name; }
+
+class RandomRealTexts : public ::testing::TestWithParam<RandomTexts> {};
+
+TEST_P(RandomRealTexts, ConvertAsTheReference) {
+  const RandomTexts& texts = GetParam();
+  std::mt19937_64 random(texts.seed);
   for (int i = 0; i < random_texts_per_case; ++i) {
-    int significant = 1 + static_cast<int>(random() % kept_digits);
-    int magnitude = -47 + static_cast<int>(random() % 88);  // subnormal 4-byte reals to beyond the largest
+    const int significant = drawn(random, texts.fewest_digits, texts.most_digits);
+    const int magnitude = drawn(random, texts.lowest_magnitude, texts.highest_magnitude);
     if (!check_real(random_parts(random, significant, magnitude), random)) return;
   }
 }
 
-TEST(RealConversionDifferential, short_texts_across_the_8_byte_range) {
-  std::mt19937_64 random(20240612);
-  for (int i = 0; i < random_texts_per_case; ++i) {
-    int significant = 1 + static_cast<int>(random() % kept_digits);
-    int magnitude = -330 + static_cast<int>(random() % 645);
-    if (!check_real(random_parts(random, significant, magnitude), random)) return;
-  }
-}
-
-TEST(RealConversionDifferential, fast_path_sized_texts) {
-  std::mt19937_64 random(20240613);
-  for (int i = 0; i < random_texts_per_case; ++i) {
-    int significant = 1 + static_cast<int>(random() % 19);
-    int magnitude = -25 + static_cast<int>(random() % 65);
-    if (!check_real(random_parts(random, significant, magnitude), random)) return;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(RealConversionDifferential, RandomRealTexts, ::testing::Values(
+    // From subnormal 4-byte reals to beyond the largest.
+    RandomTexts{"short_texts_across_the_4_byte_range", 20240611, 1, kept_digits, -47, 40},
+    RandomTexts{"short_texts_across_the_8_byte_range", 20240612, 1, kept_digits, -330, 314},
+    RandomTexts{"fast_path_sized_texts", 20240613, 1, 19, -25, 39},
+    // At most 8 digits and a power of ten up to 10^10 either way: the 4-byte reals there are
+    // made by one operation of 4-byte reals, which must give the same as the 8-byte route.
+    RandomTexts{"texts_of_the_4_byte_route", 20240620, 1, 8, -11, 17},
+    // 16 to 19 significant digits across the whole 8-byte range, subnormals and the edge of
+    // overflow included: most of them take the 64x128-bit product.
+    RandomTexts{"product_sized_texts_across_the_8_byte_range", 20240620, 16, 19, -345, 309}),
+    [](const ::testing::TestParamInfo<RandomTexts>& info) { return std::string(info.param.name); });
 
 TEST(RealConversionDifferential, texts_longer_than_24_digits) {
   std::mt19937_64 random(20240614);
@@ -168,17 +183,6 @@ TEST(RealConversionDifferential, texts_longer_than_24_digits) {
       parts.digits.replace(parts.digits.size() - 30, 24, std::string(24, '9'));
     }
     if (!check_real(parts, random)) return;
-  }
-}
-
-// At most 8 digits and a power of ten up to 10^10 either way: the 4-byte reals there are
-// made by one operation of 4-byte reals, which must give the same as the 8-byte route.
-TEST(RealConversionDifferential, texts_of_the_4_byte_route) {
-  std::mt19937_64 random(20240620);
-  for (int i = 0; i < random_texts_per_case; ++i) {
-    int significant = 1 + static_cast<int>(random() % 8);
-    int magnitude = -11 + static_cast<int>(random() % 29);
-    if (!check_real(random_parts(random, significant, magnitude), random)) return;
   }
 }
 
@@ -259,17 +263,6 @@ TEST(RealConversionDifferential, around_the_4_byte_bound_and_the_subnormals) {
       if (random() % 2) parts.digits.back() = static_cast<char>('0' + random() % 10);
       if (!check_real(parts, random)) return;
     }
-  }
-}
-
-// Values with 16 to 19 significant digits across the whole 8-byte range, subnormals and
-// the edge of overflow included: most of them take the 64x128-bit product.
-TEST(RealConversionDifferential, product_sized_texts_across_the_8_byte_range) {
-  std::mt19937_64 random(20240620);
-  for (int i = 0; i < random_texts_per_case; ++i) {
-    int significant = 16 + static_cast<int>(random() % 4);
-    int magnitude = -345 + static_cast<int>(random() % 655);
-    if (!check_real(random_parts(random, significant, magnitude), random)) return;
   }
 }
 
