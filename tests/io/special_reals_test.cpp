@@ -129,9 +129,10 @@ std::string marker_field(const char* marker, int32_t w) {
   return field;
 }
 
-TEST_F(SpecialReals, marker_rule_of_the_worked_examples) {
-  EXPECT_EQ(marker_field("1#INF", 7), "1#INF..");
-  EXPECT_EQ(marker_field("1#INF", 3), "1#I");
+TEST_F(SpecialReals, infinity_under_f7_5_and_f3_1) {
+  const float infinity = real4(0x7F800000);
+  EXPECT_EQ(written("(F7.5)", 7, 1, [&] { return put_real(infinity); }), "1#INF..");
+  EXPECT_EQ(written("(F3.1)", 3, 1, [&] { return put_real(-infinity); }), "1#I");
 }
 
 TEST_F(SpecialReals, markers_under_every_real_descriptor) {
