@@ -7,17 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "armed_traps.h"
 #include "temporary_directory.h"
 
 #include <bit>
-#include <cfenv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "recio/platform/floating_point.h"
 #include "recio/recio.h"
 
 namespace recio {
@@ -25,41 +24,29 @@ namespace {
 
 using testing::contents_of;
 
-// The statement in progress when a trap stopped the test, for its report.
-std::string current_case;
+using testing::trap_context;
 
-void report_trap(platform::TrapCause cause) {
-  const std::string report = "\nfloating-point trap (cause " + std::to_string(static_cast<int>(cause)) +
-                             ") while writing " + current_case + "\n";
-  if (::write(2, report.data(), report.size()) < 0) {
-    // The status below tells of the trap all the same.
-  }
-  _exit(3);
-}
-
-// Each test runs with the masks the start-up of a program sets, and gives back the
-// environment it found.
+// Each test runs with the traps a program has.
 class SpecialReals : public testing::InTemporaryDirectory {
  protected:
   void SetUp() override {
     InTemporaryDirectory::SetUp();
-    std::fegetenv(&saved_);
-    platform::arm_floating_point_traps(report_trap);
+    traps_.emplace();
   }
   void TearDown() override {
-    std::fesetenv(&saved_);
+    traps_.reset();
     InTemporaryDirectory::TearDown();
   }
 
  private:
-  std::fenv_t saved_;
+  std::optional<testing::ArmedTraps> traps_;
 };
 
 // The records of one WRITE to an internal file of `count` records of `length` characters
 // each, or the error it returned.
 template <typename Put>
 std::string written(const std::string& format, int32_t length, int32_t count, Put put) {
-  current_case = format;
+  trap_context() = format;
   std::vector<char> buffer(static_cast<size_t>(length * count), '#');
   const char* text = format.empty() ? nullptr : format.c_str();
   int32_t status = begin_write_internal(buffer.data(), length, count, text, -1, write_error_return);
@@ -186,7 +173,7 @@ TEST_F(SpecialReals, either_part_of_a_complex_under_two_f_fields) {
 // format with NaNs and an infinity among 0.5, 1.5 and 9.999994.
 TEST_F(SpecialReals, markers_in_the_straight_records_of_a_file) {
   ASSERT_EQ(open_unit(10, "sila.dat", 8), 0);
-  current_case = "(F7.5) to sila.dat";
+  trap_context() = "(F7.5) to sila.dat";
   ASSERT_EQ(begin_write(10, "(F7.5)", -1, nullptr, 0, write_error_return), 0);
   for (uint32_t bits : {0x3F000000u, 0x7FC00000u, 0x3FC00000u, 0x7F800001u, 0xFF800000u, 0x411FFFFAu, 0xFFC00000u,
                         0x7FFFFFFFu}) {
