@@ -180,6 +180,7 @@ void check_block(uint64_t begin, uint64_t end) {
         }
         taken[values++] = i;
       }
+      if (values == 0) continue;  // F16.6 fields of asterisks only
       shard_check.in_progress = {name, first, last - 1};
       if (layout == Layout::file_lines) {
         if (values % texts_per_line != 0) text += "\r\n";
