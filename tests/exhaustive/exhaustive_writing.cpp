@@ -131,8 +131,8 @@ void disconnect_file() {
 }
 
 // The general route's texts of a statement's values under one editing, kept for the routes
-// after it that differ only in w: an F text does not depend on w, which only its placing
-// decides.
+// after it that differ only in w: the F text of a finite value does not depend on w, which
+// only its placing decides. A marker's text is made to the width: it is made for each route.
 struct ReferenceTexts {
   recio::RealEditing how{};
   bool made = false;
@@ -188,9 +188,15 @@ void reference_records(const WriteRoute& route, const float* values, const recio
     return;
   }
   const std::vector<recio::FieldText>& texts = texts_of(route.how, digits, count);
+  recio::FieldText marker;
   for (int i = 0; i < count; ++i) {
     char* record = out + static_cast<size_t>(i) * static_cast<size_t>(route.record_length);
-    place_reference(texts[static_cast<size_t>(i)], w, record);
+    if (digits[i].finite) {
+      place_reference(texts[static_cast<size_t>(i)], w, record);
+    } else {
+      recio::edit_real_from_decimal_digits(digits[i], route.how, marker);
+      place_reference(marker, w, record);
+    }
     if (route.items == Items::complex_parts) std::memcpy(record + w, record, static_cast<size_t>(w));
     if (route.items == Items::file_records) std::memcpy(record + w, "\r\n", 2);
   }
