@@ -27,6 +27,9 @@ inline constexpr double scaled_limit = 1e6;
 // 1 - 2^-33, with 2^-33 >= 10^-10 the widest band of fractions below one half that the
 // general route may round up when it shows at most 6 digits (see scaled_fixed_rounding).
 inline constexpr double undecided_part = 1.0 - 0x1p-33;
+// The bits of a 4-byte real without its sign, and where the infinities and NaNs begin.
+inline constexpr uint32_t float_magnitude_bits = 0x7FFFFFFF;
+inline constexpr uint32_t float_infinity_bits = 0x7F800000;
 
 inline constexpr uint64_t zero_chars = 0x3030303030303030;
 inline constexpr uint64_t blank_chars = 0x2020202020202020;
@@ -98,6 +101,10 @@ inline constexpr auto fixed_field_shapes = [] {
 // scale = 10^d with 0 <= d <= 9. False for values that are not finite, for |value| *
 // 10^d of 10^6 or more, and where the product lies too near one half to decide.
 //
+// Values that are not finite are told by their bits before any arithmetic: with a
+// program's traps armed, widening a signalling NaN or comparing any NaN is an invalid
+// operation that ends the program, and the general route writes their marker.
+//
 // The general route rounds the exact product half up at its point from the 18 truncated
 // digits rounded to 17: that can turn a part after the point just below one half into one
 // half only when it lies below one half by less than 10^-(17 - s), or 10^-(16 - s) when the
@@ -107,8 +114,11 @@ inline constexpr auto fixed_field_shapes = [] {
 // product's last, and below 1/4 the result is 0 whatever the addition rounds to).
 inline bool scaled_fixed_rounding(float value, double scale, uint64_t& rounded) {
   using namespace fixed_field_detail;
+  if ((std::bit_cast<uint32_t>(value) & float_magnitude_bits) >= float_infinity_bits) return false;
+  // Finite: the product is at most 3.4e38 * 10^9, and the comparison and the conversion
+  // below raise nothing.
   const double scaled = std::fabs(static_cast<double>(value)) * scale;
-  if (!(scaled < scaled_limit)) return false;  // also for values that are not finite
+  if (!(scaled < scaled_limit)) return false;
   const double half_up = scaled + 0.5;
   const int64_t integer = static_cast<int64_t>(half_up);
   rounded = static_cast<uint64_t>(integer);
