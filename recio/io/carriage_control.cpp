@@ -25,11 +25,6 @@ ConsolePrefix console_record_prefix(CarriageControl mode, bool line_open, char f
   return {line_open ? control.line_open : control.line_closed, 1};
 }
 
-bool takes_file_control_character(const Unit& unit, bool formatted) {
-  return formatted && !unit.is_console() &&
-         unit.carriage_control == CarriageControl::first_character;
-}
-
 char take_file_control_character(int& pending_blanks, const char*& text, int& n) {
   if (pending_blanks > 0) {
     --pending_blanks;

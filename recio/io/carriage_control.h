@@ -20,9 +20,11 @@ struct ConsolePrefix {
 // every record begins a line of its own and shows all its characters.
 ConsolePrefix console_record_prefix(CarriageControl mode, bool line_open, char first);
 
-// The first character of a formatted statement's record on a file with first-character
+// The first character of a formatted statement's record on a file unit with first-character
 // control is its control character.
-bool takes_file_control_character(const Unit& unit, bool formatted);
+inline bool takes_file_control_character(const Unit& unit, bool formatted) {
+  return formatted && unit.carriage_control == CarriageControl::first_character;
+}
 
 // The control character of such a file record is the first thing its statement writes: an
 // owed blank, else the first character of the text. Takes it off them and returns it.

@@ -12,6 +12,7 @@
 #include "recio/io/file_positioning.h"
 #include "recio/io/io_statement.h"
 #include "recio/io/keyword.h"
+#include "recio/io/record_target.h"
 #include "recio/io/statement_stack.h"
 #include "recio/io/unit_table.h"
 #include "recio/platform/files.h"
@@ -101,44 +102,15 @@ void close_connected_unit(UnitSlot& slot, OpenText status_text) {
 
 // ---- REWIND, BACKSPACE, ENDFILE ----
 
+// What the unit owes its file is written out first, a record kept open with its line end.
 void rewind_file(Unit& unit) {
-  finish_written_records(unit, ErrorLabel::rewind);
+  record_target_of(unit).write_out(unit, true, ErrorLabel::rewind);
   position_unit_at(unit, 0, ErrorLabel::rewind);
 }
 
-void backspace_file(Unit& unit) {
-  const ErrorLabel label = ErrorLabel::backspace;
-  if (unit.kind != UnitKind::sequential_formatted) raise_io_failure(6437, label, unit.name);
-  if (unit.at_end_of_file) {
-    // Before the end of file: a READ meets it again, a WRITE adds records after the last.
-    position_unit_at(unit, end_of_file_position(unit, label), label);
-    return;
-  }
-  finish_written_records(unit, label);
-  const int64_t position = current_file_position(unit);
-  if (position == 0) return;
-  if (unit.action == Action::write) raise_io_failure(6434, label, unit.name);
-  position_unit_at(unit, start_of_record_before(unit, position, label), label);
-}
-
-void end_file(Unit& unit) {
-  const ErrorLabel label = ErrorLabel::endfile;
-  if (is_direct_access(unit.kind)) raise_io_failure(6438, label, unit.name);
-  // At the end of its file already: there is nothing after the position to cut.
-  if (unit.at_end_of_file) return;
-  if (unit.action == Action::read) raise_io_failure(6435, label, unit.name);
-  finish_written_records(unit, label);
-  const int64_t position = current_file_position(unit);
-  position_unit_at(unit, position, label);
-  int cut;
-  do {
-    cut = platform::system_calls().truncate(unit.descriptor, static_cast<off_t>(position));
-  } while (cut != 0 && errno == EINTR);
-  if (cut != 0)
-    raise_io_failure(6436, label, unit.name,
-                     std::string("file cannot be cut at its position: ") + std::strerror(errno));
-  unit.at_end_of_file = true;
-}
+// BACKSPACE and ENDFILE are what the unit's kind makes of them.
+void backspace_file(Unit& unit) { record_target_of(unit).backspace(unit); }
+void end_file(Unit& unit) { record_target_of(unit).end_file(unit); }
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "recio/io/record_writing.h"
 #include "recio/platform/files.h"
 
 namespace recio {
@@ -42,13 +41,6 @@ int64_t current_file_position(const Unit& unit) {
   // An LF supplied after a last line without one is no byte of the file.
   const int taken = std::min(unit.buffer_position, unit.buffer_file_bytes);
   return unit.file_position - unit.buffer_file_bytes + taken;
-}
-
-void finish_written_records(Unit& unit, ErrorLabel label) {
-  if (!unit.write_mode) return;
-  if (unit.record_started && unit.is_sequential_file())
-    write_file_record(unit, "", 0, false, label);
-  flush_file_buffer(unit, label);
 }
 
 int64_t end_of_file_position(const Unit& unit, ErrorLabel label) {

@@ -14,10 +14,6 @@ namespace recio {
 // at_end_of_file is set (the unit stands at the end of the file then).
 int64_t current_file_position(const Unit& unit);
 
-// A unit in write mode brings its file up to date: a record kept open gets its line end, and
-// the buffer is written out. The unit stays in write mode.
-void finish_written_records(Unit& unit, ErrorLabel label);
-
 // The byte offset of the end of the file. Raises 6433, with the system's reason, when the
 // file cannot be positioned (a pipe, a terminal).
 int64_t end_of_file_position(const Unit& unit, ErrorLabel label);

@@ -16,6 +16,7 @@
 #include "recio/edit/record_sink.h"
 #include "recio/io/internal_file.h"
 #include "recio/io/output_record.h"
+#include "recio/io/record_target.h"
 #include "recio/io/unit.h"
 #include "recio/io/io_failure.h"
 
@@ -28,6 +29,9 @@ struct IoStatement final : RecordSink, CharacterSource {
   ErrorLabel label = ErrorLabel::write;
   int32_t designator = 0;
   Unit* unit = nullptr;
+  // What the unit's kind does with records, picked once when the statement comes to its unit
+  // (an internal file's at the begin call): every record operation below goes through it.
+  const RecordTarget* target = nullptr;
 
   bool formatted = false;
   std::shared_ptr<const CompiledFormat> format;  // set when formatted
@@ -52,21 +56,21 @@ struct IoStatement final : RecordSink, CharacterSource {
   FormatState input_format;
   InputRecord input_record;
 
-  // A statement on an internal file instead of a unit.
+  // A statement on an internal file instead of a unit: the place its target reads and writes.
   InternalFile internal;
 
   OutputRecord record;
   // The statement's last record keeps its line open (a keep-open mark reached after the last
   // item, or ADVANCE='NO'); every record ended before it is ended normally.
   bool keep_open = false;
-  // A formatted statement on a file with first-character control: its first character
-  // written is taken as the control character.
+  // The statement's first character written is taken as the control character (a formatted
+  // statement on a file with first-character control).
   bool control_character_due = false;
 
   // RecordSink. While the room of the current record is open, its position and its end are
-  // both where the room begins. On a sequential file the room of a record that is begun
-  // empty is the unit's block after its fill: the record is built where it is to go, and
-  // becomes the block's when it ends.
+  // both where the room begins. Where the target builds its records in the unit's block (a
+  // sequential file's), the room of a record that is begun empty is the block after its fill:
+  // the record is built where it is to go, and becomes the block's when it ends.
   void write_chars(const char* text, int n) override;
   void end_record() override;
   void emit_record(const char* text, int n) override;
@@ -78,9 +82,12 @@ struct IoStatement final : RecordSink, CharacterSource {
   void keep_record_open() override { keep_open = true; }
   bool is_input() const override { return direction == Direction::input; }
 
-  // The unit's records are about to be written: the room of the first one is opened.
-  void begin_records() {
-    records_in_block_ = !internal.active && unit->is_sequential_file() && unit->write_mode;
+  // The unit's records are about to be written, beginning as the target has it: the room of
+  // the first one is opened.
+  void begin_records(const OutputBegun& begun) {
+    pending_blanks = begun.owed_blanks;
+    control_character_due = begun.control_character;
+    records_in_block_ = begun.records_in_block;
     open_room();
   }
   // Opens the room of the current record where it may be open: the position at the
@@ -139,11 +146,15 @@ struct IoStatement final : RecordSink, CharacterSource {
   }
   // The first character of the record being built in the unit's block, or null.
   char* record_in_block_ = nullptr;
-  // The statement writes a sequential file: an empty record is built in its block.
+  // The target builds the statement's records in the unit's block: an empty record is begun
+  // there.
   bool records_in_block_ = false;
   void refill() override;
   void begin_reading();
   void give_back_position();
+  // The characters taken are counted (SIZE=) and the statement no longer reads them.
+  void stop_reading();
+  void take_up(const CharsAtHand& at_hand);
   bool reading_ = false;
   // Where the characters at hand were taken up: the position an internal record takes back,
   // and the count of SIZE=, count from there.

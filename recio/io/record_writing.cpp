@@ -152,16 +152,16 @@ void write_file_record(Unit& unit, const char* chars, int n, bool keep_open, Err
 
 namespace {
 
-// Moves a file to the position where writing begins and cuts it there. A pipe, a FIFO or a
-// device has no position and cannot be cut: they just go on. A file that is not open for
-// writing cannot be cut either, and its first write is refused. Any other failure would put
-// the records in the wrong place or leave old contents after them.
-void cut_at(const Unit& unit, int64_t position, ErrorLabel label) {
+// Moves a file to the position where writing begins and, when sequential, cuts it there. A
+// pipe, a FIFO or a device has no position and cannot be cut: they just go on. A file that is
+// not open for writing cannot be cut either, and its first write is refused. Any other
+// failure would put the records in the wrong place or leave old contents after them.
+void cut_at(const Unit& unit, int64_t position, bool sequential, ErrorLabel label) {
   auto& calls = platform::system_calls();
   if (calls.seek(unit.descriptor, static_cast<off_t>(position), SEEK_SET) < 0 && errno != ESPIPE)
     raise_io_failure(6425, label, unit.name, std::string("file position cannot be set: ") + std::strerror(errno));
   // A direct-access file keeps every record: the records written replace those in their place.
-  if (!unit.is_sequential_file()) return;
+  if (!sequential) return;
   int cut;
   do {
     cut = calls.truncate(unit.descriptor, static_cast<off_t>(position));
@@ -172,13 +172,13 @@ void cut_at(const Unit& unit, int64_t position, ErrorLabel label) {
 
 }  // namespace
 
-void enter_write_mode(Unit& unit, ErrorLabel label) {
+void enter_write_mode(Unit& unit, bool sequential, ErrorLabel label) {
   if (unit.write_mode) return;
   // The next record begins where reading stopped; on a sequential file nothing after it
   // survives.
   int taken = std::min(unit.buffer_position, unit.buffer_file_bytes);
   int64_t position = unit.file_position - unit.buffer_file_bytes + taken;
-  cut_at(unit, position, label);
+  cut_at(unit, position, sequential, label);
   unit.file_position = position;
   unit.buffer_position = 0;
   unit.buffer_end = 0;
@@ -197,7 +197,7 @@ void leave_write_mode(Unit& unit, ErrorLabel label) {
   unit.buffer_end = 0;
 }
 
-void take_back_failed_output(Unit& unit, int64_t start) {
+void take_back_failed_output(Unit& unit, int64_t start, bool sequential) {
   if (start >= unit.file_position) {
     // Nothing of the statement reached the file: its bytes leave the block, and what earlier
     // statements wrote stays there, before them.
@@ -213,7 +213,7 @@ void take_back_failed_output(Unit& unit, int64_t start) {
   }
   unit.file_position = start;
   // A direct-access file keeps what lies beyond: the next record written replaces it.
-  if (!unit.is_sequential_file()) return;
+  if (!sequential) return;
   int cut;
   do {
     cut = calls.truncate(unit.descriptor, static_cast<off_t>(start));

@@ -14,6 +14,19 @@ void write_console_record(Unit& unit, const char* chars, int n, bool keep_open, 
 // Appends a file record and, unless the line is kept open, its CR LF to the block buffer.
 void write_file_record(Unit& unit, const char* chars, int n, bool keep_open, ErrorLabel label);
 
+// The bytes a file record's line end takes after its characters.
+constexpr int file_line_end_length = 2;
+
+// Ends a file record whose characters were built in the unit's block, up to record_end: its
+// line end after them, as write_file_record appends it, and the block's fill past it. Inline:
+// nearly every record of a sequential file ends here.
+inline void end_file_record_in_block(Unit& unit, char* record_end) {
+  record_end[0] = '\r';
+  record_end[1] = '\n';
+  unit.buffer_position = static_cast<int>(record_end + file_line_end_length - unit.buffer.get());
+  unit.record_started = false;
+}
+
 // Writes the bytes to the unit's descriptor. A failed write raises, with the label of the
 // statement that writes, 6422 when there is no room (disk full, quota, file size limit),
 // 6421 when it is refused, else 6424 with the system's reason.
@@ -28,16 +41,16 @@ void end_console_line(Unit& unit, ErrorLabel label);
 
 // File about to be written: moved to the current position and, when sequential, cut there;
 // write mode entered. Raises 6425 when the file cannot be positioned or cut there.
-void enter_write_mode(Unit& unit, ErrorLabel label = ErrorLabel::write);
+void enter_write_mode(Unit& unit, bool sequential, ErrorLabel label = ErrorLabel::write);
 // Sequential file about to be read: buffer written out, write mode left.
 void leave_write_mode(Unit& unit, ErrorLabel label);
 
 // After a failed write in an output statement that began at file offset start: the
 // statement's own bytes are taken out of the block and, when some reached the file, the
-// file is moved back to start (and a sequential file cut there), so that the next record
+// file is moved back to start (and, when sequential, cut there), so that the next record
 // follows the last one written before the statement, whole. Bytes of earlier statements that
 // the file did not take stay in the block, before the next statement's. When the file cannot
 // be moved back or cut (a pipe, a device), partial_record_left is set.
-void take_back_failed_output(Unit& unit, int64_t start);
+void take_back_failed_output(Unit& unit, int64_t start, bool sequential);
 
 }  // namespace recio

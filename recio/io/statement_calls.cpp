@@ -9,12 +9,9 @@
 #include "recio/edit/list_real_at_hand.h"
 #include "recio/edit/list_output.h"
 #include "recio/edit/repeat_values.h"
-#include "recio/io/carried_blanks.h"
-#include "recio/io/carriage_control.h"
 #include "recio/io/io_statement.h"
 #include "recio/io/keyword.h"
-#include "recio/io/record_reading.h"
-#include "recio/io/record_writing.h"
+#include "recio/io/record_target.h"
 #include "recio/io/statement_stack.h"
 #include "recio/io/unit_selection.h"
 #include "recio/io/unit_table.h"
@@ -33,31 +30,11 @@ void start_input(IoStatement& s) {
   s.characters_taken = 0;
   s.input_record.clear_transferred();
   begin_statement_on_unit(s);
-  Unit& unit = *s.unit;
-  if (unit.is_console()) {
-    if (unit.line_open && !unit.record_started) {
-      // The prompt line ends before the user's line is read: on the console unit that both
-      // directions share, on standard output; on a device unit, on the device itself. The
-      // rest of a line that a non-advancing statement left is still the next input.
-      end_console_line(unit, ErrorLabel::read);
-      if (!unit.within_input_record) {
-        unit.buffer_position = unit.buffer_end = 0;
-        unit.line_read = false;
-      }
-    }
-    unit.record_started = false;
-  } else if (unit.write_mode) {
-    leave_write_mode(unit, ErrorLabel::read);
-  }
-  unit.within_input_record = false;
-  // A typed line is one record at hand; an LF in an internal file's record does not start
-  // another record.
-  start_list_input(s.list_input, !s.internal.active && !unit.reads_terminal);
+  const RecordReading reading = s.target->begin_input(s);
+  start_list_input(s.list_input, reading.line_feeds_end_records);
   if (s.formatted) {
-    // An internal file is read as with BLANK='NULL' and PAD='YES'.
-    const bool internal = s.internal.active;
-    s.input_format.blanks_are_zeros = !internal && unit.blank == BlankMode::zero;
-    s.input_record.start(s.input_source(), internal || unit.pad == PadMode::yes, internal, s.advance);
+    s.input_format.blanks_are_zeros = reading.blanks_are_zeros;
+    s.input_record.start(s.input_source(), reading.pad, reading.records_at_hand, s.advance);
   }
 }
 
@@ -67,10 +44,9 @@ void start_input(IoStatement& s) {
   s.fail(error);
 }
 
-// Edits the statement's items into records and writes them to its unit, the blanks that an
-// earlier statement left owed first.
-void write_output_records(IoStatement& s, int carried_blanks) {
-  Unit& unit = *s.unit;
+// Edits the statement's items into records and writes them to its unit, beginning as its
+// target has it (the blanks that an earlier statement left owed first).
+void write_output_records(IoStatement& s, const OutputBegun& begun) {
   // The pools have stopped growing: items can point into them now. An empty text points at
   // no characters from its put call on, so with both pools empty every item is complete.
   for (size_t i = 0; !(s.text_pool.empty() && s.wide_pool.empty()) && i < s.items.size(); ++i) {
@@ -80,10 +56,8 @@ void write_output_records(IoStatement& s, int carried_blanks) {
     if (item.kind == ItemKind::complex16)
       item.value.complex16 = s.wide_pool.data() + static_cast<size_t>(item.value.integer);
   }
-  s.control_character_due = !s.internal.active && takes_file_control_character(unit, s.formatted);
   // A list-directed layout sets its own opening blank over what was owed.
-  s.pending_blanks = carried_blanks;
-  s.begin_records();
+  s.begin_records(begun);
   if (s.formatted) {
     if (int32_t error = run_formatted_write(*s.format, s.items, s); error != 0) {
       // What the statement placed before the error reaches its unit.
@@ -97,42 +71,18 @@ void write_output_records(IoStatement& s, int carried_blanks) {
   // non-advancing statement. Records ended before it by a slash or a reversion were ended
   // normally.
   s.keep_open = s.keep_open || !s.advance;
-  if (!s.internal.active) carry_blanks(s.keep_open ? s.pending_blanks : 0);
+  s.target->end_output(s, s.keep_open ? s.pending_blanks : 0);
   s.pending_blanks = 0;
   s.write_record(s.keep_open);
 }
 
-// A unit that may not be written refuses the statement before anything reaches it (and before
-// a file is cut where writing would begin): a file connected for reading only, and a file
-// where a failed write left part of a record.
-void refuse_unwritable_unit(const IoStatement& s, const Unit& unit) {
-  if (unit.action == Action::read)
-    raise_io_failure(6421, s.label, unit.name, "write refused: the file is connected for reading only");
-  if (unit.partial_record_left)
-    raise_io_failure(6421, s.label, unit.name, "write refused: a failed write left part of a record in the file");
-}
-
 void finish_output(IoStatement& s) {
   begin_statement_on_unit(s);
-  Unit& unit = *s.unit;
-  const bool internal = s.internal.active;
-  const bool file = !internal && !unit.is_console();
-  if (!internal) refuse_unwritable_unit(s, unit);
-  if (file && !unit.write_mode) enter_write_mode(unit);
-  // A statement whose write fails leaves none of its records: the file goes on after the last
-  // record of the statements before it, as if the failed statement had not been made.
-  const int64_t start = unit.file_position + unit.buffer_position;
-  const bool record_started = unit.record_started;
-  // Blanks owed on a unit's line are not an internal file's.
-  const int carried_blanks = internal ? 0 : take_carried_blanks();
+  const OutputBegun begun = s.target->begin_output(s);
   try {
-    write_output_records(s, carried_blanks);
+    write_output_records(s, begun);
   } catch (const IoFailure& failure) {
-    if (file && failure.failed_write) {
-      take_back_failed_output(unit, start);
-      unit.record_started = record_started;
-      carry_blanks(carried_blanks);
-    }
+    if (failure.failed_write) s.target->take_back_output(s, begun);
     throw;
   }
 }
@@ -192,7 +142,6 @@ int32_t get_value(ItemKind kind, T* target) {
 
 void finish_input(IoStatement& s) {
   if (!s.started) start_input(s);
-  Unit& unit = *s.unit;
   if (s.formatted) {
     // Every record was taken whole when it was started; a non-advancing statement leaves the
     // rest of its last one.
@@ -205,8 +154,7 @@ void finish_input(IoStatement& s) {
     s.skip_rest_of_record();
   }
   s.end_reading();
-  unit.within_input_record = !s.advance;
-  if (unit.is_console()) unit.line_open = false;
+  s.target->end_input(s);
 }
 
 // SIZE= of a statement that has started: the characters it took, also when it failed.
@@ -223,6 +171,7 @@ int32_t begin_internal(Direction direction, char* buffer, int32_t record_length,
   s.direction = direction;
   s.label = direction == Direction::output ? ErrorLabel::write : ErrorLabel::read;
   s.unit = &internal_file_unit();
+  s.target = &record_target_of(*s.unit);
   s.error_return = error_return;
   s.end_return = end_return;
   return run_step([&](IoStatement& st) {

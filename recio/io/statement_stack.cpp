@@ -40,6 +40,7 @@ IoStatement& push_statement() {
   if (stack.depth == stack.pool.size()) add_level(stack);
   IoStatement& s = *stack.pool[stack.depth++];
   s.unit = nullptr;
+  s.target = nullptr;
   s.formatted = false;
   // The format a statement held stays held (it is only read when the statement is
   // formatted), so that the same format in the next statement costs no count of holders.

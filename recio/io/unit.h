@@ -87,7 +87,6 @@ struct Unit {
 
   bool is_console() const { return kind == UnitKind::console; }
   int input_descriptor() const { return serves_both_directions ? 0 : descriptor; }
-  bool is_sequential_file() const { return kind == UnitKind::sequential_formatted; }
 };
 
 // Makes an empty buffer of the size for the unit.

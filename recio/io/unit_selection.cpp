@@ -8,11 +8,6 @@
 namespace recio {
 namespace {
 
-bool is_file_kind_for_records(UnitKind kind) {
-  return kind == UnitKind::console || kind == UnitKind::internal ||
-         kind == UnitKind::sequential_formatted || kind == UnitKind::direct_formatted;
-}
-
 Unit& console_unit_for(Direction direction) {
   return direction == Direction::output ? console_output_unit() : console_input_unit();
 }
@@ -37,11 +32,12 @@ Unit& select_unit(IoStatement& s) {
 }  // namespace
 
 void begin_statement_on_unit(IoStatement& s) {
-  if (s.internal.active) return;  // its unit is set at its begin call
+  if (s.target != nullptr) return;  // an internal file's statement came to it at its begin call
   Unit& unit = select_unit(s);
   s.unit = &unit;
   if (unit.opens_at_first_statement) open_at_first_statement(unit, s.direction == Direction::input);
-  if (!is_file_kind_for_records(unit.kind)) s.fail(6200);
+  s.target = &record_target_of(unit);
+  s.target->admit(s);
   // The end of file of the one console unit that both directions share on terminals is the
   // end of the typed input: output to the console goes on after it, as it does when the two
   // directions have units of their own.

@@ -5,8 +5,9 @@
 
 namespace recio {
 
-// Selects the statement's unit (the console, a connected unit, or one connected now) and
-// fails the statement when the unit cannot take records or stands at its end of file.
+// Selects the statement's unit (the console, a connected unit, or one connected now), picks
+// the record target of its kind, and fails the statement when the target refuses it or the
+// unit stands at its end of file.
 void begin_statement_on_unit(IoStatement& s);
 
 }  // namespace recio

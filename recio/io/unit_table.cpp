@@ -6,7 +6,7 @@
 #include <string>
 
 #include "recio/io/carried_blanks.h"
-#include "recio/io/record_writing.h"
+#include "recio/io/record_target.h"
 #include "recio/platform/files.h"
 #include "recio/platform/share_locks.h"
 #include "recio/platform/system_calls.h"
@@ -126,19 +126,10 @@ int close_descriptor(Unit& unit) {
   return errno == EINTR ? 0 : errno;
 }
 
-// Writes out what the unit still owes its file or console.
+// Writes out what the unit still owes its file or console. A non-advancing record still open
+// gets its line end, except at the end of the program.
 void write_out_unit(Unit& unit, bool program_ending, ErrorLabel label) {
-  if (unit.is_console()) {
-    end_console_line(unit, label);
-    return;
-  }
-  if (!unit.write_mode) return;
-  // A non-advancing record still open gets its line end, except at the end of the program.
-  if (unit.record_started && !program_ending && unit.is_sequential_file()) {
-    unit.record_started = false;
-    write_file_record(unit, "", 0, false, label);
-  }
-  flush_file_buffer(unit, label);
+  record_target_of(unit).write_out(unit, !program_ending, label);
 }
 
 }  // namespace
@@ -180,7 +171,10 @@ bool close_all_units() {
     slot.used = false;
     close_reporting([&slot] { close_unit(slot.unit, true); });
   }
-  close_reporting([] { end_console_line(units().console_output, ErrorLabel::close); });
+  close_reporting([] {
+    Unit& console = units().console_output;
+    record_target_of(console).write_out(console, false, ErrorLabel::close);
+  });
   return !reported;
 }
 

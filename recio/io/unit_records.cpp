@@ -1,0 +1,146 @@
+#include "recio/io/unit_records.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "recio/io/carriage_control.h"
+#include "recio/io/carried_blanks.h"
+#include "recio/io/file_positioning.h"
+#include "recio/io/io_statement.h"
+#include "recio/io/record_reading.h"
+#include "recio/io/record_rest.h"
+#include "recio/io/record_writing.h"
+#include "recio/platform/system_calls.h"
+
+namespace recio {
+namespace {
+
+// A unit that may not be written refuses the statement before anything reaches it (and before
+// a file is cut where writing would begin): a file connected for reading only, and a file
+// where a failed write left part of a record.
+void refuse_unwritable_unit(const IoStatement& s, const Unit& unit) {
+  if (unit.action == Action::read)
+    raise_io_failure(6421, s.label, unit.name, "write refused: the file is connected for reading only");
+  if (unit.partial_record_left)
+    raise_io_failure(6421, s.label, unit.name, "write refused: a failed write left part of a record in the file");
+}
+
+// Where the statement's output begins on the unit, and the blanks owed before it.
+OutputBegun output_begun_on(const Unit& unit) {
+  OutputBegun begun;
+  begun.file_offset = unit.file_position + unit.buffer_position;
+  begun.record_started = unit.record_started;
+  begun.owed_blanks = take_carried_blanks();
+  return begun;
+}
+
+CharsAtHand buffer_at_hand(const Unit& unit) {
+  char* buffer = unit.buffer.get();
+  return {buffer + unit.buffer_position, buffer + unit.buffer_end};
+}
+
+void give_back_to_buffer(Unit& unit, const char* next) {
+  unit.buffer_position = static_cast<int>(next - unit.buffer.get());
+}
+
+}  // namespace
+
+// ---- UnitRecords ----
+
+void UnitRecords::admit(IoStatement& /*s*/) const {}
+
+OutputBegun UnitRecords::begin_output(IoStatement& s) const {
+  refuse_unwritable_unit(s, *s.unit);
+  return output_begun_on(*s.unit);
+}
+
+void UnitRecords::end_output(IoStatement& /*s*/, int owed_blanks) const { carry_blanks(owed_blanks); }
+
+// What reached the console has been shown: nothing is taken back.
+void UnitRecords::take_back_output(IoStatement& /*s*/, const OutputBegun& /*begun*/) const {}
+
+CharsAtHand UnitRecords::chars_at_hand(IoStatement& s) const { return buffer_at_hand(*s.unit); }
+
+void UnitRecords::give_back(IoStatement& s, const char* /*taken_from*/, const char* next) const {
+  give_back_to_buffer(*s.unit, next);
+}
+
+CharsAtHand UnitRecords::step_in_buffer(IoStatement& s, const char* next, void (*step)(Unit&, ErrorLabel)) {
+  Unit& unit = *s.unit;
+  give_back_to_buffer(unit, next);
+  step(unit, ErrorLabel::read);
+  return buffer_at_hand(unit);
+}
+
+void UnitRecords::return_characters(IoStatement& s, const char* chars, int n) const {
+  return_rest_of_record(*s.unit, chars, n);
+}
+
+void UnitRecords::end_input(IoStatement& s) const { s.unit->within_input_record = !s.advance; }
+
+// ---- FileRecords ----
+
+OutputBegun FileRecords::begin_output(IoStatement& s) const {
+  Unit& unit = *s.unit;
+  refuse_unwritable_unit(s, unit);
+  if (!unit.write_mode) enter_write_mode(unit, sequential_);
+  OutputBegun begun = output_begun_on(unit);
+  begun.control_character = takes_file_control_character(unit, s.formatted);
+  begun.records_in_block = records_in_block_;
+  return begun;
+}
+
+// A statement whose write fails leaves none of its records: the file goes on after the last
+// record of the statements before it, as if the failed statement had not been made.
+void FileRecords::take_back_output(IoStatement& s, const OutputBegun& begun) const {
+  Unit& unit = *s.unit;
+  take_back_failed_output(unit, begun.file_offset, sequential_);
+  unit.record_started = begun.record_started;
+  carry_blanks(begun.owed_blanks);
+}
+
+RecordReading FileRecords::begin_input(IoStatement& s) const {
+  Unit& unit = *s.unit;
+  leave_write_mode(unit, ErrorLabel::read);
+  unit.within_input_record = false;
+  RecordReading reading;
+  reading.blanks_are_zeros = unit.blank == BlankMode::zero;
+  reading.pad = unit.pad == PadMode::yes;
+  return reading;
+}
+
+CharsAtHand FileRecords::refill(IoStatement& s, const char* /*taken_from*/, const char* next) const {
+  return step_in_buffer(s, next, refill_buffer);
+}
+
+CharsAtHand FileRecords::skip_rest_of_record(IoStatement& s, const char* /*taken_from*/, const char* next) const {
+  return step_in_buffer(s, next, skip_rest_of_file_record);
+}
+
+void FileRecords::write_out(Unit& unit, bool /*end_open_record*/, ErrorLabel label) const {
+  flush_file_buffer(unit, label);
+}
+
+void FileRecords::backspace(Unit& unit) const { raise_io_failure(6437, ErrorLabel::backspace, unit.name); }
+
+void FileRecords::end_file(Unit& unit) const {
+  const ErrorLabel label = ErrorLabel::endfile;
+  if (!sequential_) raise_io_failure(6438, label, unit.name);
+  // At the end of its file already: there is nothing after the position to cut.
+  if (unit.at_end_of_file) return;
+  if (unit.action == Action::read) raise_io_failure(6435, label, unit.name);
+  write_out(unit, true, label);
+  const int64_t position = current_file_position(unit);
+  position_unit_at(unit, position, label);
+  int cut;
+  do {
+    cut = platform::system_calls().truncate(unit.descriptor, static_cast<off_t>(position));
+  } while (cut != 0 && errno == EINTR);
+  if (cut != 0)
+    raise_io_failure(6436, label, unit.name,
+                     std::string("file cannot be cut at its position: ") + std::strerror(errno));
+  unit.at_end_of_file = true;
+}
+
+}  // namespace recio
