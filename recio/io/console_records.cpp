@@ -41,7 +41,8 @@ class ConsoleRecords final : public UnitRecords {
   CharsAtHand refill(IoStatement& s, const char* /*taken_from*/, const char* next) const override {
     return step_in_buffer(s, next, refill_console_buffer);
   }
-  CharsAtHand skip_rest_of_record(IoStatement& s, const char* /*taken_from*/, const char* next) const override {
+  CharsAtHand skip_rest_of_record(IoStatement& s, const char* /*taken_from*/,
+                                  const char* next) const override {
     return step_in_buffer(s, next, skip_rest_of_console_record);
   }
 

@@ -12,7 +12,7 @@ namespace {
 
 class DirectFileRecords final : public FileRecords {
  public:
-  constexpr DirectFileRecords() : FileRecords(false, false) {}
+  constexpr DirectFileRecords() : FileRecords(/*sequential=*/false, /*records_in_block=*/false) {}
 
   void write_record(IoStatement& s, const char* chars, int n, bool /*keep_open*/) const override {
     write_file_record(*s.unit, chars, n, false, s.label);

@@ -47,7 +47,8 @@ class InternalFileRecords final : public RecordTarget {
     if (!refill_internal_chars(s.internal)) s.fail(6501);
     return chars_at_hand(s);
   }
-  CharsAtHand skip_rest_of_record(IoStatement& s, const char* taken_from, const char* next) const override {
+  CharsAtHand skip_rest_of_record(IoStatement& s, const char* taken_from,
+                                  const char* next) const override {
     give_back(s, taken_from, next);
     if (!skip_rest_of_internal_record(s.internal)) s.fail(6501);
     return chars_at_hand(s);
@@ -55,7 +56,8 @@ class InternalFileRecords final : public RecordTarget {
 
   // An internal file's statement always advances; its record is all at hand.
   void return_characters(IoStatement& s, const char* /*chars*/, int n) const override {
-    s.internal.record_position = std::max<decltype(s.internal.record_position)>(s.internal.record_position - n, 0);
+    s.internal.record_position =
+        std::max<decltype(s.internal.record_position)>(s.internal.record_position - n, 0);
   }
 
   void end_input(IoStatement& /*s*/) const override {}

@@ -21,9 +21,9 @@ struct IoStatement;
 // What an output statement's records begin with on its unit, and where its output began, so
 // that a failed write can take its records back.
 struct OutputBegun {
-  int64_t file_offset = 0;       // where the statement's first byte goes in the unit's file
-  int owed_blanks = 0;           // blanks owed before its first character
-  bool record_started = false;   // the statement before kept its line open
+  int64_t file_offset = 0;         // where the statement's first byte goes in the unit's file
+  int owed_blanks = 0;             // blanks owed before its first character
+  bool record_started = false;     // the statement before kept its line open
   bool control_character = false;  // the first character it writes is a control character
   bool records_in_block = false;   // its records are built in the unit's block
 };
@@ -68,10 +68,11 @@ class RecordTarget {
   // The statement has taken the characters at hand from taken_from up to next: the position is
   // given back, and the characters at hand after the step are returned. refill fetches the
   // next characters when those at hand are used up; skip_rest_of_record takes the rest of the
-  // current record, its line end included. Either fails the statement at the end of the
-  // input, its position given back first.
+  // current record, its line end included. Either fails the statement (at the end of the
+  // input, for a failed read) with its position given back first.
   virtual CharsAtHand refill(IoStatement& s, const char* taken_from, const char* next) const = 0;
-  virtual CharsAtHand skip_rest_of_record(IoStatement& s, const char* taken_from, const char* next) const = 0;
+  virtual CharsAtHand skip_rest_of_record(IoStatement& s, const char* taken_from,
+                                          const char* next) const = 0;
   // The n characters at chars, the last ones taken, are the next ones again.
   virtual void return_characters(IoStatement& s, const char* chars, int n) const = 0;
   // The statement's input has ended.
@@ -113,6 +114,8 @@ inline const RecordTarget& record_target_for(UnitKind kind) {
   }
   return sequential_file_records;
 }
-inline const RecordTarget& record_target_of(const Unit& unit) { return record_target_for(unit.kind); }
+inline const RecordTarget& record_target_of(const Unit& unit) {
+  return record_target_for(unit.kind);
+}
 
 }  // namespace recio

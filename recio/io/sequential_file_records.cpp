@@ -13,7 +13,7 @@ namespace {
 
 class SequentialFileRecords final : public FileRecords {
  public:
-  constexpr SequentialFileRecords() : FileRecords(true, true) {}
+  constexpr SequentialFileRecords() : FileRecords(/*sequential=*/true, /*records_in_block=*/true) {}
 
   void write_record(IoStatement& s, const char* chars, int n, bool keep_open) const override {
     write_file_record(*s.unit, chars, n, keep_open, s.label);

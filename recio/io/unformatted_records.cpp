@@ -13,28 +13,30 @@ namespace {
 class UnformattedRecords : public FileRecords {
  public:
   void admit(IoStatement& s) const override { s.fail(6200); }
-  void write_record(IoStatement& s, const char* /*chars*/, int /*n*/, bool /*keep_open*/) const override {
+  void write_record(IoStatement& s, const char* /*chars*/, int /*n*/,
+                    bool /*keep_open*/) const override {
     s.fail(6200);
   }
 
  protected:
-  explicit constexpr UnformattedRecords(bool sequential) : FileRecords(sequential, false) {}
+  explicit constexpr UnformattedRecords(bool sequential)
+      : FileRecords(sequential, /*records_in_block=*/false) {}
   ~UnformattedRecords() = default;
 };
 
 class SequentialUnformattedRecords final : public UnformattedRecords {
  public:
-  constexpr SequentialUnformattedRecords() : UnformattedRecords(true) {}
+  constexpr SequentialUnformattedRecords() : UnformattedRecords(/*sequential=*/true) {}
 };
 
 class SequentialBinaryRecords final : public UnformattedRecords {
  public:
-  constexpr SequentialBinaryRecords() : UnformattedRecords(true) {}
+  constexpr SequentialBinaryRecords() : UnformattedRecords(/*sequential=*/true) {}
 };
 
 class DirectUnformattedRecords final : public UnformattedRecords {
  public:
-  constexpr DirectUnformattedRecords() : UnformattedRecords(false) {}
+  constexpr DirectUnformattedRecords() : UnformattedRecords(/*sequential=*/false) {}
 };
 
 constexpr SequentialUnformattedRecords sequential_unformatted{};

@@ -21,9 +21,11 @@ namespace {
 // where a failed write left part of a record.
 void refuse_unwritable_unit(const IoStatement& s, const Unit& unit) {
   if (unit.action == Action::read)
-    raise_io_failure(6421, s.label, unit.name, "write refused: the file is connected for reading only");
+    raise_io_failure(6421, s.label, unit.name,
+                     "write refused: the file is connected for reading only");
   if (unit.partial_record_left)
-    raise_io_failure(6421, s.label, unit.name, "write refused: a failed write left part of a record in the file");
+    raise_io_failure(6421, s.label, unit.name,
+                     "write refused: a failed write left part of a record in the file");
 }
 
 // Where the statement's output begins on the unit, and the blanks owed before it.
@@ -55,7 +57,9 @@ OutputBegun UnitRecords::begin_output(IoStatement& s) const {
   return output_begun_on(*s.unit);
 }
 
-void UnitRecords::end_output(IoStatement& /*s*/, int owed_blanks) const { carry_blanks(owed_blanks); }
+void UnitRecords::end_output(IoStatement& /*s*/, int owed_blanks) const {
+  carry_blanks(owed_blanks);
+}
 
 // What reached the console has been shown: nothing is taken back.
 void UnitRecords::take_back_output(IoStatement& /*s*/, const OutputBegun& /*begun*/) const {}
@@ -66,7 +70,8 @@ void UnitRecords::give_back(IoStatement& s, const char* /*taken_from*/, const ch
   give_back_to_buffer(*s.unit, next);
 }
 
-CharsAtHand UnitRecords::step_in_buffer(IoStatement& s, const char* next, void (*step)(Unit&, ErrorLabel)) {
+CharsAtHand UnitRecords::step_in_buffer(IoStatement& s, const char* next,
+                                        void (*step)(Unit&, ErrorLabel)) {
   Unit& unit = *s.unit;
   give_back_to_buffer(unit, next);
   step(unit, ErrorLabel::read);
@@ -110,11 +115,13 @@ RecordReading FileRecords::begin_input(IoStatement& s) const {
   return reading;
 }
 
-CharsAtHand FileRecords::refill(IoStatement& s, const char* /*taken_from*/, const char* next) const {
+CharsAtHand FileRecords::refill(IoStatement& s, const char* /*taken_from*/,
+                                const char* next) const {
   return step_in_buffer(s, next, refill_buffer);
 }
 
-CharsAtHand FileRecords::skip_rest_of_record(IoStatement& s, const char* /*taken_from*/, const char* next) const {
+CharsAtHand FileRecords::skip_rest_of_record(IoStatement& s, const char* /*taken_from*/,
+                                             const char* next) const {
   return step_in_buffer(s, next, skip_rest_of_file_record);
 }
 
@@ -122,7 +129,9 @@ void FileRecords::write_out(Unit& unit, bool /*end_open_record*/, ErrorLabel lab
   flush_file_buffer(unit, label);
 }
 
-void FileRecords::backspace(Unit& unit) const { raise_io_failure(6437, ErrorLabel::backspace, unit.name); }
+void FileRecords::backspace(Unit& unit) const {
+  raise_io_failure(6437, ErrorLabel::backspace, unit.name);
+}
 
 void FileRecords::end_file(Unit& unit) const {
   const ErrorLabel label = ErrorLabel::endfile;

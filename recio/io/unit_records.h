@@ -25,7 +25,8 @@ class UnitRecords : public RecordTarget {
   ~UnitRecords() = default;
   // refill and skip_rest_of_record as the unit's step makes them: the position given back to
   // the unit, the step, and the characters at hand after it.
-  static CharsAtHand step_in_buffer(IoStatement& s, const char* next, void (*step)(Unit&, ErrorLabel));
+  static CharsAtHand step_in_buffer(IoStatement& s, const char* next,
+                                    void (*step)(Unit&, ErrorLabel));
 };
 
 // A file's records, text or not: written from its block in write mode, which output enters at
@@ -38,7 +39,8 @@ class FileRecords : public UnitRecords {
   void take_back_output(IoStatement& s, const OutputBegun& begun) const override;
   RecordReading begin_input(IoStatement& s) const override;
   CharsAtHand refill(IoStatement& s, const char* taken_from, const char* next) const override;
-  CharsAtHand skip_rest_of_record(IoStatement& s, const char* taken_from, const char* next) const override;
+  CharsAtHand skip_rest_of_record(IoStatement& s, const char* taken_from,
+                                  const char* next) const override;
   // The block is written out; a record kept open is the sequential file's to end.
   void write_out(Unit& unit, bool end_open_record, ErrorLabel label) const override;
   // Only a sequential text file's records are stepped back over: any other refuses (6437).

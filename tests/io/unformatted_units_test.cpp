@@ -27,7 +27,8 @@ struct Kind {
 const Kind kinds[] = {
     {"sequential unformatted", {.file = "u.dat", .form = "UNFORMATTED"}},
     {"sequential binary", {.file = "u.dat", .form = "BINARY"}},
-    {"direct unformatted", {.file = "u.dat", .access = "DIRECT", .form = "UNFORMATTED", .recl = &recl}},
+    {"direct unformatted",
+     {.file = "u.dat", .access = "DIRECT", .form = "UNFORMATTED", .recl = &recl}},
     {"direct binary", {.file = "u.dat", .access = "DIRECT", .form = "BINARY", .recl = &recl}},
 };
 
@@ -101,7 +102,8 @@ TEST_F(UnformattedUnits, a_refused_statement_is_reported_with_the_file) {
         end_statement();
       },
       ::testing::ExitedWithCode(1),
-      "^\r\nrun-time error F6200: WRITE\\(u\\.dat\\)\r\n- list-directed or formatted statement on a binary or "
+      "^\r\nrun-time error F6200: WRITE\\(u\\.dat\\)\r\n- list-directed or formatted statement on "
+      "a binary or "
       "unformatted unit\r\n$");
 }
 
