@@ -171,7 +171,8 @@ int32_t begin_internal(Direction direction, char* buffer, int32_t record_length,
   s.direction = direction;
   s.label = direction == Direction::output ? ErrorLabel::write : ErrorLabel::read;
   s.unit = &internal_file_unit();
-  s.target = &record_target_of(*s.unit);
+  // An internal file's records are its own whatever state the unit table is in.
+  s.target = &record_target_for(UnitKind::internal);
   s.error_return = error_return;
   s.end_return = end_return;
   return run_step([&](IoStatement& st) {

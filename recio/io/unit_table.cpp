@@ -15,10 +15,17 @@
 namespace recio {
 namespace {
 
+Unit internal_file_unit_at_start() {
+  Unit unit;
+  unit.name = "internal";
+  unit.kind = UnitKind::internal;
+  return unit;
+}
+
 struct Units {
   Unit console_output;
   Unit console_input;
-  Unit internal_file;
+  Unit internal_file = internal_file_unit_at_start();
   std::array<UnitSlot, unit_slot_count> slots;
 };
 
@@ -56,9 +63,7 @@ void set_up_units() {
     set_up_console_unit(all.console_output, 1, input_terminal);
     set_up_console_unit(all.console_input, 0, input_terminal);
     all.console_output.serves_both_directions = input_terminal && output_terminal;
-    all.internal_file = Unit{};
-    all.internal_file.name = "internal";
-    all.internal_file.kind = UnitKind::internal;
+    all.internal_file = internal_file_unit_at_start();
     for (UnitSlot& slot : all.slots) slot = UnitSlot{};
     // A fresh run owes no blanks.
     carry_blanks(0);
