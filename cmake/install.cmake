@@ -1,7 +1,8 @@
-# Install rules: the two libraries, the public headers, the case runner, the CMake package
-# (recio-config.cmake with its version file and exported targets recio::recio, recio::entry
-# and recio::e2e, and the functions of cmake/package/), the pkg-config files recio.pc and
-# recio-entry.pc, and the reference of docs/ with the license.
+# Install rules: the two libraries, the public headers, the case runner and the record lister,
+# the CMake package (recio-config.cmake with its version file and exported targets
+# recio::recio, recio::entry, recio::e2e and recio::records, and the functions of
+# cmake/package/), the pkg-config files recio.pc and recio-entry.pc, and the reference of docs/
+# with the license.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -17,6 +18,10 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/recio/include/recio
 # The case runner that recio_add_case_tests runs (recio::e2e).
 if(TARGET recio-e2e)
   install(TARGETS recio-e2e EXPORT recio-targets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+# The record lister of unformatted, direct and binary files (recio::records).
+if(TARGET recio-records)
+  install(TARGETS recio-records EXPORT recio-targets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 # The reference (how to write case files included), the license and the changes.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}
