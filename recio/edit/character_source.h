@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "recio/rt/invariant.h"
+
 namespace recio {
 
 class CharacterSource {
@@ -13,17 +15,26 @@ class CharacterSource {
   // may come before it); when the characters at hand are used up the next ones are fetched,
   // or the source fails (at the end of the input, for a failed read).
   unsigned char peek() {
-    if (next_ >= end_) refill();
+    if (next_ >= end_) {
+      refill();
+      RECIO_ASSERT(next_ < end_, "a refill leaves at least one character at hand");
+    }
     return static_cast<unsigned char>(*next_);
   }
   // Takes the character peek returned.
-  void take() { ++next_; }
+  void take() {
+    RECIO_ASSERT(next_ < end_, "take takes the character at hand that peek returned");
+    ++next_;
+  }
 
   // The characters at hand, from the next one up to (not including) end(); a reader may
-  // take a run of them at once with take_to.
+  // take a run of them at once with take_to. next() never passes end().
   const char* next() const { return next_; }
   const char* end() const { return end_; }
-  void take_to(const char* position) { next_ = position; }
+  void take_to(const char* position) {
+    RECIO_ASSERT(next_ <= position && position <= end_, "take_to takes a run of the characters at hand, forward");
+    next_ = position;
+  }
 
   // Takes the rest of the current record, its line end included.
   virtual void skip_rest_of_record() = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "recio/edit/byte_copy.h"
+#include "recio/rt/invariant.h"
 
 namespace recio {
 
@@ -36,8 +37,10 @@ struct StraightRecords {
 
   // Bytes free at next.
   int64_t room() const { return end - next; }
-  // Ends a record of n characters that were written at next: its line end after them.
+  // Ends a record of n characters that were written at next: its line end after them. The
+  // writer has made sure of the room for both.
   void end_record_of(int n) {
+    RECIO_ASSERT(int64_t{n} + 2 <= end - next, "a straight record and its line end fit where they are written");
     std::memcpy(next + n, "\r\n", 2);
     next += n + 2;
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "recio/io/io_statement.h"
+#include "recio/rt/invariant.h"
 
 namespace recio {
 namespace {
@@ -39,6 +40,9 @@ class InternalFileRecords final : public RecordTarget {
 
   void give_back(IoStatement& s, const char* taken_from, const char* next) const override {
     s.internal.record_position += next - taken_from;
+    // The characters at hand were the record's rest or its line end: no more is taken.
+    RECIO_ASSERT(s.internal.record_position <= int64_t{s.internal.record_length} + 1,
+                 "an internal record is taken up to its line end at most");
   }
 
   // Past the last record is the end of the file; no end-of-file state stays behind.

@@ -5,6 +5,7 @@
 
 #include "recio/io/carriage_control.h"
 #include "recio/io/record_writing.h"
+#include "recio/rt/invariant.h"
 
 namespace recio {
 
@@ -32,6 +33,7 @@ void IoStatement::give_back_position() {
 }
 
 void IoStatement::take_up(const CharsAtHand& at_hand) {
+  RECIO_ASSERT(at_hand.next <= at_hand.end, "the characters at hand run from next up to end");
   next_ = taken_from_ = at_hand.next;
   end_ = at_hand.end;
   reading_ = true;
@@ -78,8 +80,11 @@ void IoStatement::open_room() {
 
 void IoStatement::take_room() {
   if (room_next == nullptr) return;
+  RECIO_ASSERT(room_next <= room_end, "emit_chars copies into the room only what fits there");
   if (record_in_block_ != nullptr) {
-    // What the record holds so far moves to the record buffer; the block is as it was.
+    // What the record holds so far moves to the record buffer; the block is as it was. Only
+    // an empty record is begun in the block, so the buffer has nothing before it.
+    RECIO_ASSERT(record.length() == 0, "a record begun in the block is empty in the record buffer");
     const int n = static_cast<int>(room_next - record_in_block_);
     if (n > 0 && !record.write(0, record_in_block_, n)) fail(6423);
   } else {
@@ -151,6 +156,8 @@ void IoStatement::end_straight_records(const StraightRecords& written) {
   if (written.next == nullptr) return;
   Unit& u = *unit;
   const int position = static_cast<int>(written.next - u.buffer.get());
+  RECIO_ASSERT(u.buffer_position <= position && position <= u.buffer_size,
+               "straight records are written from the block's fill up to its end");
   // A record written ends any line left open before it.
   if (position != u.buffer_position) u.record_started = false;
   u.buffer_position = position;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "recio/edit/byte_copy.h"
+#include "recio/rt/invariant.h"
 
 namespace recio {
 
@@ -15,7 +16,8 @@ namespace recio {
 // memory for a format that skips billions of columns.
 constexpr int64_t max_record_length = int64_t{1} << 24;
 
-// The current output record of a statement, built whole before its unit gets it.
+// The current output record of a statement, built whole before its unit gets it. Its write
+// position never passes its length, which never passes its buffer's size.
 class OutputRecord {
  public:
   // Writes the owed blanks, then n characters, at the write position. False when the record
@@ -38,11 +40,19 @@ class OutputRecord {
   // record then ends, and its position stands, just past those characters.
   char* end_of_chars() { return chars_.data() + length_; }
   char* end_of_buffer() { return chars_.data() + chars_.size(); }
-  void extend_to(const char* end) { position_ = length_ = static_cast<int>(end - chars_.data()); }
+  void extend_to(const char* end) {
+    RECIO_ASSERT(chars_.data() + length_ <= end && end <= chars_.data() + chars_.size(),
+                 "the room taken lies between the record's end and its buffer's end");
+    position_ = length_ = static_cast<int>(end - chars_.data());
+  }
   void clear() { position_ = length_ = 0; }
   int position() const { return position_; }
   int length() const { return length_; }
-  void set_position(int position) { position_ = position; }
+  // Inside what is written: positions beyond the record's end are blanks the sink owes.
+  void set_position(int position) {
+    RECIO_ASSERT(0 <= position && position <= length_, "the write position stays inside what is written");
+    position_ = position;
+  }
   const char* data() const { return chars_.data(); }
 
  private:

@@ -1,6 +1,7 @@
 #include "recio/io/record_reading.h"
 
 #include "recio/platform/system_calls.h"
+#include "recio/rt/invariant.h"
 
 namespace recio {
 namespace {
@@ -60,6 +61,10 @@ bool read_piece(Unit& unit, ErrorLabel label, Piece& piece) {
 
 // The piece read is the buffer's.
 void keep_piece(Unit& unit, const Piece& piece) {
+  // The LF supplied after a last line is the only byte not from the file, and only a read
+  // that left room for it gets one.
+  RECIO_ASSERT(0 < piece.n && piece.got <= piece.n && piece.n <= unit.buffer_size,
+               "a piece read is the file's bytes and at most one LF, within the buffer");
   unit.file_position += piece.got;
   unit.buffer_end = piece.n;
   unit.buffer_file_bytes = piece.got;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "recio/rt/invariant.h"
+
 namespace recio {
 
 void return_rest_of_record(Unit& unit, const char* chars, int n) {
@@ -33,6 +35,7 @@ void return_rest_of_record(Unit& unit, const char* chars, int n) {
   unit.buffer_position = 0;
   unit.buffer_end = static_cast<int>(needed);
   unit.buffer_file_bytes = n + unread_file_bytes;
+  RECIO_ASSERT(unit.buffer_file_bytes <= unit.buffer_end, "of a unit's bytes, those from the file are at most all");
 }
 
 }  // namespace recio

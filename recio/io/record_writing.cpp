@@ -11,6 +11,7 @@
 #include "recio/edit/byte_copy.h"
 #include "recio/io/carriage_control.h"
 #include "recio/platform/system_calls.h"
+#include "recio/rt/invariant.h"
 
 namespace recio {
 namespace {
@@ -102,6 +103,7 @@ void write_out_block(Unit& unit, ErrorLabel label) {
   if (left > 0) std::memmove(block, block + taken, static_cast<size_t>(left));
   unit.buffer_position = left;
   if (!done) fail_write(unit, error, label);
+  RECIO_ASSERT(left == 0, "a block written out without failure is empty");
 }
 
 }  // namespace
@@ -118,6 +120,7 @@ void append_to_block(Unit& unit, const char* bytes, int n, ErrorLabel label) {
   while (n > 0) {
     if (unit.buffer_position == unit.buffer_size) write_out_block(unit, label);
     int part = std::min(n, unit.buffer_size - unit.buffer_position);
+    RECIO_ASSERT(part > 0, "a block being filled has room after it is written out");
     std::memcpy(unit.buffer.get() + unit.buffer_position, bytes, static_cast<size_t>(part));
     unit.buffer_position += part;
     bytes += part;
@@ -137,6 +140,7 @@ void append_to_block(Unit& unit, const char* bytes, int n, ErrorLabel label) {
 }  // namespace
 
 void write_file_record(Unit& unit, const char* chars, int n, bool keep_open, ErrorLabel label) {
+  RECIO_ASSERT(unit.buffer_position <= unit.buffer_size, "a block in write mode is filled up to its size at most");
   // The common case: the record and its line end fit in the block as it stands.
   if (!keep_open && n <= unit.buffer_size - unit.buffer_position - 2) {
     char* at = unit.buffer.get() + unit.buffer_position;

@@ -3,6 +3,7 @@
 
 #include "recio/io/unit.h"
 #include "recio/io/io_failure.h"
+#include "recio/rt/invariant.h"
 
 namespace recio {
 
@@ -21,6 +22,10 @@ constexpr int file_line_end_length = 2;
 // line end after them, as write_file_record appends it, and the block's fill past it. Inline:
 // nearly every record of a sequential file ends here.
 inline void end_file_record_in_block(Unit& unit, char* record_end) {
+  // The room of a record built in the block leaves room for its line end.
+  RECIO_ASSERT(record_end >= unit.buffer.get() + unit.buffer_position &&
+                   record_end + file_line_end_length <= unit.buffer.get() + unit.buffer_size,
+               "a record built in the block ends after the block's fill, with room for its line end");
   record_end[0] = '\r';
   record_end[1] = '\n';
   unit.buffer_position = static_cast<int>(record_end + file_line_end_length - unit.buffer.get());

@@ -43,7 +43,10 @@ struct Unit {
   // standard output and reads standard input.
   bool serves_both_directions = false;
 
-  // The record buffer: input bytes not yet taken, or output bytes not yet written.
+  // The record buffer: input bytes not yet taken, or output bytes not yet written. Reading,
+  // buffer_position <= buffer_end and buffer_file_bytes <= buffer_end (the buffer may be
+  // larger than buffer_size when a record's rest was put back before it); in write mode
+  // buffer_position <= buffer_size.
   std::unique_ptr<char[]> buffer;
   int buffer_size = 0;
   int buffer_position = 0;  // next byte to take (input) or to fill (output)

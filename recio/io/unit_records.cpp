@@ -12,6 +12,7 @@
 #include "recio/io/record_rest.h"
 #include "recio/io/record_writing.h"
 #include "recio/platform/system_calls.h"
+#include "recio/rt/invariant.h"
 
 namespace recio {
 namespace {
@@ -38,11 +39,14 @@ OutputBegun output_begun_on(const Unit& unit) {
 }
 
 CharsAtHand buffer_at_hand(const Unit& unit) {
+  RECIO_ASSERT(unit.buffer_position <= unit.buffer_end, "a unit's unread bytes run from its position to its end");
   char* buffer = unit.buffer.get();
   return {buffer + unit.buffer_position, buffer + unit.buffer_end};
 }
 
 void give_back_to_buffer(Unit& unit, const char* next) {
+  RECIO_ASSERT(unit.buffer.get() <= next && next <= unit.buffer.get() + unit.buffer_end,
+               "the position given back lies within the unit's bytes");
   unit.buffer_position = static_cast<int>(next - unit.buffer.get());
 }
 
