@@ -13,14 +13,10 @@
 namespace recio {
 namespace {
 
-using testing::FakeSystem;
-
 constexpr int32_t errors_back = read_end_return | read_error_return;
 
-class ListInput : public ::testing::Test {
+class ListInput : public testing::OnFakeSystem {
  protected:
-  void SetUp() override { system.install(); }
-
   int32_t read_reals(float* values, int n) {
     int32_t status = begin_read(default_input_unit, nullptr, 0, nullptr, 0, nullptr, errors_back);
     for (int i = 0; i < n; ++i) status = get_real(&values[i]);
@@ -34,8 +30,6 @@ class ListInput : public ::testing::Test {
     int32_t end = end_statement();
     return status != 0 ? status : end;
   }
-
-  FakeSystem system;
 };
 
 struct ThreeRealsCase {

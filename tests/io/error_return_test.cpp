@@ -17,11 +17,7 @@ using testing::FakeSystem;
 using Reals = Array<float, 3>;
 using Integers = Array<int32_t, 2>;
 
-class ErrorReturn : public ::testing::Test {
- protected:
-  void SetUp() override { system.install(); }
-  FakeSystem system;
-};
+class ErrorReturn : public testing::OnFakeSystem {};
 
 TEST_F(ErrorReturn, index_outside_bounds_between_the_calls_is_reported) {
   EXPECT_EXIT(

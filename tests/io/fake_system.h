@@ -2,6 +2,8 @@
 // A console behind the system-call seam: typed input handed out read by read, every write
 // captured per descriptor (a connected file's too).
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <map>
 #include <string>
@@ -55,6 +57,13 @@ struct FakeSystem {
     platform::restore_system_calls();
     current() = nullptr;
   }
+};
+
+// A test on the console behind the seam, with a fresh unit table.
+class OnFakeSystem : public ::testing::Test {
+ protected:
+  void SetUp() override { system.install(); }
+  FakeSystem system;
 };
 
 }  // namespace recio::testing

@@ -536,15 +536,53 @@ TEST(ConsolePositioning, a_number_on_the_console_stays_while_a_write_names_it) {
   close_all_units();
 }
 
+// Where a unit stands in a model of its file: after the first `taken` records, or past the
+// end of file.
+struct ModelPosition {
+  size_t taken = 0;
+  bool at_end = false;
+
+  // BACKSPACE: from past the end of file back before it, else over the record before.
+  void backspace() {
+    if (at_end) {
+      at_end = false;
+    } else if (taken > 0) {
+      --taken;
+    }
+  }
+  // REWIND, or a new OPEN.
+  void rewind() { *this = {}; }
+  // A READ of a file of `records` records: false, and past the end of file, when none is left.
+  bool read(size_t records) {
+    if (at_end || taken == records) {
+      at_end = true;
+      return false;
+    }
+    ++taken;
+    return true;
+  }
+};
+
+// One READ of the first w characters of the next record, (Aw) with end return: its status,
+// and the characters in text.
+int32_t read_first_characters(int32_t unit, int w, std::string& text) {
+  const std::string format = "(A" + std::to_string(w) + ")";
+  text.assign(static_cast<size_t>(w), '\0');
+  int32_t status = begin_read(unit, format.c_str(), -1, nullptr, 0, nullptr, read_end_return);
+  if (status == 0) status = get_text(text.data(), w);
+  const int32_t end = end_statement();
+  return status != 0 ? status : end;
+}
+
 // READ, BACKSPACE and REWIND in a seeded random order over files of records of many lengths
 // (some longer than the block, some ended by LF alone, the last maybe without its line end),
 // against a model that counts the records taken.
 TEST_F(FilePositioning, random_moves_agree_with_a_count_of_records) {
   std::mt19937 random(17);
   for (int round = 0; round < 60; ++round) {
-    const int records = 1 + static_cast<int>(random() % 8);
+    const size_t records = 1 + random() % 8;
     std::string contents;
-    for (int i = 0; i < records; ++i) {
+    for (size_t i = 0; i < records; ++i) {
       contents += "R" + std::to_string(1000 + i) +
                   std::string(random() % 3 == 0 ? random() % 1600 : random() % 20, 'x');
       const bool last = i == records - 1;
@@ -553,37 +591,27 @@ TEST_F(FilePositioning, random_moves_agree_with_a_count_of_records) {
     make_file("data.txt", contents);
     const int32_t blocksize = random() % 2 == 0 ? 512 : 1024;
     ASSERT_EQ(open_with(10, {.file = "data.txt", .blocksize = &blocksize}), 0);
-    int taken = 0;
-    bool at_end = false;
+    ModelPosition unit;
     for (int step = 0; step < 40; ++step) {
       const std::string what = "round " + std::to_string(round) + " step " + std::to_string(step);
       switch (random() % 4) {
         case 0:
           ASSERT_EQ(backspace_unit(10, error_return), 0) << what;
-          if (at_end) {
-            at_end = false;
-          } else if (taken > 0) {
-            --taken;
-          }
+          unit.backspace();
           break;
         case 1:
           ASSERT_EQ(rewind_unit(10, error_return), 0) << what;
-          taken = 0;
-          at_end = false;
+          unit.rewind();
           break;
         default: {
-          char name[5] = {};
-          int32_t status = begin_read(10, "(A5)", -1, nullptr, 0, nullptr, read_end_return);
-          if (status == 0) status = get_text(name, 5);
-          const int32_t end = end_statement();
-          if (status == 0) status = end;
-          if (at_end || taken == records) {
-            EXPECT_EQ(status, -1) << what;
-            at_end = true;
-          } else {
+          std::string name;
+          const int32_t status = read_first_characters(10, 5, name);
+          const size_t record = unit.taken;
+          if (unit.read(records)) {
             ASSERT_EQ(status, 0) << what;
-            EXPECT_EQ(std::string(name, 5), "R" + std::to_string(1000 + taken)) << what;
-            ++taken;
+            EXPECT_EQ(name, "R" + std::to_string(1000 + record)) << what;
+          } else {
+            EXPECT_EQ(status, -1) << what;
           }
         }
       }
@@ -602,8 +630,7 @@ TEST_F(FilePositioning, random_writes_and_moves_agree_with_a_model_of_the_record
     const int32_t blocksize = random() % 2 == 0 ? 512 : 1024;
     ASSERT_EQ(open_with(10, {.file = "data.txt", .status = "REPLACE", .blocksize = &blocksize}), 0);
     std::vector<std::string> records;
-    size_t taken = 0;
-    bool at_end = false;
+    ModelPosition unit;
     int written = 0;
     for (int step = 0; step < 50; ++step) {
       const std::string what = "round " + std::to_string(round) + " step " + std::to_string(step);
@@ -612,62 +639,52 @@ TEST_F(FilePositioning, random_writes_and_moves_agree_with_a_model_of_the_record
           // Closed and connected again: at the start of what was written.
           ASSERT_EQ(close_unit(10, {}, error_return), 0) << what;
           ASSERT_EQ(open_with(10, {.file = "data.txt", .blocksize = &blocksize}), 0) << what;
-          taken = 0;
-          at_end = false;
+          unit.rewind();
           break;
         case 0: {
           const std::string record =
               "W" + std::to_string(10000 + written++) + std::string(random() % 700, 'y');
           const int32_t status = write_line(10, record);
-          if (at_end) {
+          if (unit.at_end) {
             EXPECT_EQ(status, -1) << what;
           } else {
             ASSERT_EQ(status, 0) << what;
-            records.resize(taken);
+            records.resize(unit.taken);
             records.push_back(record);
-            ++taken;
+            ++unit.taken;
           }
           break;
         }
         case 1:
           ASSERT_EQ(backspace_unit(10, error_return), 0) << what;
-          if (at_end) {
-            at_end = false;
-          } else if (taken > 0) {
-            --taken;
-          }
+          unit.backspace();
           break;
         case 2:
           ASSERT_EQ(rewind_unit(10, error_return), 0) << what;
-          taken = 0;
-          at_end = false;
+          unit.rewind();
           break;
         case 3:
           ASSERT_EQ(endfile_unit(10, error_return), 0) << what;
-          if (!at_end) records.resize(taken);
-          at_end = true;
+          if (!unit.at_end) records.resize(unit.taken);
+          unit.at_end = true;
           break;
         default: {
-          char name[6] = {};
-          int32_t status = begin_read(10, "(A6)", -1, nullptr, 0, nullptr, read_end_return);
-          if (status == 0) status = get_text(name, 6);
-          const int32_t end = end_statement();
-          if (status == 0) status = end;
-          if (at_end || taken == records.size()) {
-            EXPECT_EQ(status, -1) << what;
-            at_end = true;
-          } else {
+          std::string name;
+          const int32_t status = read_first_characters(10, 6, name);
+          const size_t record = unit.taken;
+          if (unit.read(records.size())) {
             ASSERT_EQ(status, 0) << what;
-            EXPECT_EQ(std::string(name, 6), records[taken].substr(0, 6)) << what;
-            ++taken;
+            EXPECT_EQ(name, records[record].substr(0, 6)) << what;
+          } else {
+            EXPECT_EQ(status, -1) << what;
           }
         }
       }
       InquireResult answers;
       ASSERT_EQ(inquire_unit(10, answers, error_return), 0);
-      const char* position = !at_end && taken == 0               ? "REWIND"
-                             : at_end || taken == records.size() ? "APPEND"
-                                                                 : "ASIS";
+      const char* position = !unit.at_end && unit.taken == 0               ? "REWIND"
+                             : unit.at_end || unit.taken == records.size() ? "APPEND"
+                                                                           : "ASIS";
       EXPECT_EQ(answers.position, position) << what;
     }
     ASSERT_EQ(close_unit(10, {}, error_return), 0);

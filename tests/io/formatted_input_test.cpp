@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fake_system.h"
 #include "recio/recio.h"
@@ -13,14 +14,16 @@
 namespace recio {
 namespace {
 
-using testing::FakeSystem;
-
 constexpr int32_t returns = read_end_return | read_error_return;
 
-class FormattedInput : public ::testing::Test {
- protected:
-  void SetUp() override { system.install(); }
+// A statement of integer items and what it reads.
+struct IntegerStatement {
+  const char* format;
+  std::vector<int32_t> values;
+};
 
+class FormattedInput : public testing::OnFakeSystem {
+ protected:
   int32_t read_integers(const char* format, int32_t* values, int n) {
     int32_t status = begin_read(default_input_unit, format, -1, nullptr, 0, nullptr, returns);
     for (int i = 0; i < n && status == 0; ++i) status = get_integer(&values[i]);
@@ -28,7 +31,15 @@ class FormattedInput : public ::testing::Test {
     return status != 0 ? status : end;
   }
 
-  FakeSystem system;
+  // The statements one after another on the input, each reading its values.
+  void expect_statements(const std::vector<IntegerStatement>& statements) {
+    for (const IntegerStatement& statement : statements) {
+      std::vector<int32_t> values(statement.values.size(), -1);
+      EXPECT_EQ(read_integers(statement.format, values.data(), static_cast<int>(values.size())), 0)
+          << statement.format;
+      EXPECT_EQ(values, statement.values) << statement.format;
+    }
+  }
 };
 
 TEST_F(FormattedInput, fixed_columns_of_a_data_record) {
@@ -49,33 +60,26 @@ TEST_F(FormattedInput, fixed_columns_of_a_data_record) {
 
 TEST_F(FormattedInput, blanks_inside_a_field_are_not_separators) {
   system.reads = {"1 2  3\n"};
-  int32_t values[2] = {};
-  EXPECT_EQ(read_integers("(I3,I3)", values, 2), 0);
-  EXPECT_EQ(values[0], 12);
-  EXPECT_EQ(values[1], 3);
+  expect_statements({{"(I3,I3)", {12, 3}}});
 }
 
 TEST_F(FormattedInput, reversion_and_slash_go_on_with_the_next_record) {
   system.reads = {"  1  2\n  3\n  4\n  5\n  6\n"};
-  int32_t values[2] = {};
-  EXPECT_EQ(read_integers("(I3)", values, 2), 0);  // the 2 of the first record is not read
-  EXPECT_EQ(values[0], 1);
-  EXPECT_EQ(values[1], 3);
-  EXPECT_EQ(read_integers("(I3/I3)", values, 2), 0);
-  EXPECT_EQ(values[0], 4);
-  EXPECT_EQ(values[1], 5);
-  EXPECT_EQ(read_integers("(I3)", values, 1), 0);
-  EXPECT_EQ(values[0], 6);
+  expect_statements({
+      {"(I3)", {1, 3}},  // the 2 of the first record is not read
+      {"(I3/I3)", {4, 5}},
+      {"(I3)", {6}},
+  });
 }
 
 TEST_F(FormattedInput, colon_ends_the_statement_before_a_slash) {
   system.reads = {"  1\n  2\n  3\n  4\n"};
+  expect_statements({
+      {"(I3,:,/,I3)", {1}},  // one record
+      {"(I3)", {2}},
+      {"(I3,/,I3)", {3}},  // the slash skips a record
+  });
   int32_t value = 0;
-  EXPECT_EQ(read_integers("(I3,:,/,I3)", &value, 1), 0);  // one record
-  EXPECT_EQ(read_integers("(I3)", &value, 1), 0);
-  EXPECT_EQ(value, 2);
-  EXPECT_EQ(read_integers("(I3,/,I3)", &value, 1), 0);  // the slash skips a record
-  EXPECT_EQ(value, 3);
   EXPECT_EQ(read_integers("(I3)", &value, 1), -1);  // nothing left after record 4
 }
 
@@ -101,21 +105,15 @@ TEST_F(FormattedInput, positions_move_within_the_record) {
 
 TEST_F(FormattedInput, q_gives_the_characters_left_in_the_record) {
   system.reads = {"12345\n\n"};
-  int32_t values[2] = {};
-  EXPECT_EQ(read_integers("(I2,Q)", values, 2), 0);
-  EXPECT_EQ(values[0], 12);
-  EXPECT_EQ(values[1], 3);
-  EXPECT_EQ(read_integers("(Q)", values, 1), 0);
-  EXPECT_EQ(values[0], 0);
+  expect_statements({{"(I2,Q)", {12, 3}}, {"(Q)", {0}}});
 }
 
 TEST_F(FormattedInput, a_short_record_reads_as_blanks_that_are_never_zeros) {
   system.reads = {"12\n12   \n1.5\n"};
-  int32_t value = 0;
-  EXPECT_EQ(read_integers("(BZ,I5)", &value, 1), 0);
-  EXPECT_EQ(value, 12);
-  EXPECT_EQ(read_integers("(BZ,I5)", &value, 1), 0);  // blanks the record holds are zeros
-  EXPECT_EQ(value, 12000);
+  expect_statements({
+      {"(BZ,I5)", {12}},
+      {"(BZ,I5)", {12000}},  // blanks the record holds are zeros
+  });
   float real = 0;
   ASSERT_EQ(begin_read(default_input_unit, "(F8.2)", -1, nullptr, 0, nullptr, returns), 0);
   EXPECT_EQ(get_real(&real), 0);
@@ -137,12 +135,7 @@ TEST_F(FormattedInput, a_width_of_0_is_no_width_for_a_and_z) {
 
 TEST_F(FormattedInput, a_carriage_return_ends_the_record) {
   system.reads = {"  7\r  8\n  9\r\n"};
-  int32_t values[2] = {};
-  EXPECT_EQ(read_integers("(I3,I3)", values, 2), 0);
-  EXPECT_EQ(values[0], 7);
-  EXPECT_EQ(values[1], 0);
-  EXPECT_EQ(read_integers("(I3)", values, 1), 0);
-  EXPECT_EQ(values[0], 9);
+  expect_statements({{"(I3,I3)", {7, 0}}, {"(I3)", {9}}});
 }
 
 TEST_F(FormattedInput, every_item_kind) {

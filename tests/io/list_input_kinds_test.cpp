@@ -12,15 +12,9 @@
 namespace recio {
 namespace {
 
-using testing::FakeSystem;
-
 constexpr int32_t returns = read_end_return | read_error_return;
 
-class ListInputKinds : public ::testing::Test {
- protected:
-  void SetUp() override { system.install(); }
-  FakeSystem system;
-};
+class ListInputKinds : public testing::OnFakeSystem {};
 
 TEST_F(ListInputKinds, logical_values) {
   struct Case {

@@ -17,13 +17,7 @@
 namespace recio {
 namespace {
 
-using testing::FakeSystem;
-
-class Misuse : public ::testing::Test {
- protected:
-  void SetUp() override { system.install(); }
-  FakeSystem system;
-};
+class Misuse : public testing::OnFakeSystem {};
 
 struct Mistake {
   const char* name;

@@ -15,8 +15,6 @@
 namespace recio {
 namespace {
 
-using testing::FakeSystem;
-
 // What one statement of text items gave: its code, its SIZE= (-1 for an advancing statement)
 // and the texts.
 struct Read {
@@ -50,11 +48,7 @@ Read read_on(const char* format, std::vector<int> widths) {
   return read_texts(default_input_unit, format, true, widths);
 }
 
-class NonAdvancingInput : public ::testing::Test {
- protected:
-  void SetUp() override { system.install(); }
-  FakeSystem system;
-};
+class NonAdvancingInput : public testing::OnFakeSystem {};
 
 TEST_F(NonAdvancingInput, the_rest_of_the_record_is_left_for_the_next_statement) {
   system.reads = {"abcdef\nghi\n"};
