@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "file_statements.h"
 #include "temporary_directory.h"
 
 #include <filesystem>
@@ -22,20 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::contents_of;
 using testing::make_file;
-
-int32_t write_text(int32_t unit, const std::string& value, int32_t flags = write_error_return) {
-  int32_t status = begin_write(unit, nullptr, 0, nullptr, 0, flags);
-  if (status == 0) status = put_text(value.data(), static_cast<int32_t>(value.size()));
-  int32_t end = end_statement();
-  return status != 0 ? status : end;
-}
-
-int32_t read_integer(int32_t unit, int32_t& value) {
-  int32_t status = begin_read(unit, nullptr, 0, nullptr, 0, nullptr, read_error_return);
-  if (status == 0) status = get_integer(&value);
-  int32_t end = end_statement();
-  return status != 0 ? status : end;
-}
+using testing::open_with;
+using testing::read_integer;
+using testing::write_text;
 
 class FileRecords : public testing::InTemporaryDirectory {};
 
@@ -105,11 +95,7 @@ TEST_F(FileRecords, output_statement_on_a_file_at_its_end_meets_end_of_file_agai
 
 TEST_F(FileRecords, records_larger_than_the_block_reach_the_file_whole) {
   const int32_t block = 512;
-  const OpenText none;
-  const std::string name = "big.dat";
-  ASSERT_EQ(open_unit(10, OpenText{name.data(), 7}, none, none, none, nullptr, none, none, none, none, none,
-                      &block, none, nullptr, none, none, none, 1),
-            0);
+  ASSERT_EQ(open_with(10, {.file = "big.dat", .blocksize = &block}), 0);
   std::string expected;
   for (int i = 0; i < 20; ++i) {
     const std::string line = std::string(60, static_cast<char>('a' + i));

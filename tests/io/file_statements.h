@@ -52,6 +52,15 @@ inline int32_t write_line(int32_t unit, const std::string& line,
   return status != 0 ? status : end;
 }
 
+// One list-directed record of one text; the status of the statement.
+inline int32_t write_text(int32_t unit, const std::string& value,
+                          int32_t flags = write_error_return) {
+  int32_t status = begin_write(unit, nullptr, 0, nullptr, 0, flags);
+  if (status == 0) status = put_text(value.data(), static_cast<int32_t>(value.size()));
+  const int32_t end = end_statement();
+  return status != 0 ? status : end;
+}
+
 // One list-directed integer read with end and error return; the status of the statement.
 inline int32_t read_integer(int32_t unit, int32_t& value) {
   int32_t status =

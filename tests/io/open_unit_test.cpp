@@ -31,29 +31,16 @@ using testing::connected;
 using testing::limit_address_space_to;
 using testing::make_file;
 using testing::open_with;
+using testing::read_integer;
 using testing::Specifiers;
 using testing::text;
+using testing::write_text;
 
 // FILE= alone, with error return.
 int32_t open_named(int32_t unit, const std::string& name) {
   const OpenText none;
   return open_unit(unit, OpenText{name.data(), static_cast<int32_t>(name.size())}, none, none, none, nullptr,
                    none, none, none, none, none, nullptr, none, nullptr, none, none, none, 1);
-}
-
-// One list-directed record of one text; the status of the statement.
-int32_t write_text(int32_t unit, const std::string& value) {
-  int32_t status = begin_write(unit, nullptr, 0, nullptr, 0, write_error_return);
-  if (status == 0) status = put_text(value.data(), static_cast<int32_t>(value.size()));
-  int32_t end = end_statement();
-  return status != 0 ? status : end;
-}
-
-int32_t read_integer(int32_t unit, int32_t& value) {
-  int32_t status = begin_read(unit, nullptr, 0, nullptr, 0, nullptr, read_error_return);
-  if (status == 0) status = get_integer(&value);
-  int32_t end = end_statement();
-  return status != 0 ? status : end;
 }
 
 // The console behind the seam: standard input from a text, standard output captured; files

@@ -192,27 +192,20 @@ TEST_F(RecordReading, statement_without_items_consumes_one_line) {
 }
 
 // On terminals one console unit serves both directions: the input statement ends the prompt
-// line, and the user's own line end leaves the next record on a fresh line.
-TEST_F(RecordReading, prompt_then_input_on_terminals_ends_the_prompt_line) {
-  start(true);
-  system.reads = {"5\n"};
-  prompt("n?");
-  int32_t value = 0;
-  EXPECT_EQ(read_integers(&value, 1), 0);
-  prompt("done");
-  close_all_units();
-  EXPECT_EQ(system.written[1], "n?\r\ndone\r\n");
-}
-
-TEST_F(RecordReading, prompt_then_input_redirected_writes_no_line_end_for_input) {
-  start(false);
-  system.reads = {"5\n"};
-  prompt("n?");
-  int32_t value = 0;
-  EXPECT_EQ(read_integers(&value, 1), 0);
-  prompt("done");
-  close_all_units();
-  EXPECT_EQ(system.written[1], "n?\r\ndone\r\n");
+// line, and the user's own line end leaves the next record on a fresh line. Redirected, the
+// input writes no line end of its own. Standard output holds the same two lines either way.
+TEST_F(RecordReading, prompt_then_input_leaves_the_prompt_on_its_own_line) {
+  for (const bool terminals : {true, false}) {
+    start(terminals);
+    system.written.clear();
+    system.reads = {"5\n"};
+    prompt("n?");
+    int32_t value = 0;
+    EXPECT_EQ(read_integers(&value, 1), 0);
+    prompt("done");
+    close_all_units();
+    EXPECT_EQ(system.written[1], "n?\r\ndone\r\n") << (terminals ? "terminals" : "redirected");
+  }
 }
 
 TEST_F(RecordReading, input_after_a_kept_open_record_continues_the_line) {
