@@ -11,13 +11,10 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "recio/edit/decimal_digits.h"
 #include "recio/edit/few_digits.h"
@@ -25,11 +22,10 @@
 #include "recio/edit/fixed_field.h"
 #include "recio/edit/list_fields.h"
 #include "recio/edit/list_real_field.h"
+#include "tests/exhaustive/pattern_blocks.h"
 
 namespace {
 
-constexpr uint64_t block_size = uint64_t{1} << 20;
-constexpr uint64_t progress_every = uint64_t{1} << 28;
 constexpr int max_reported_mismatches = 20;
 
 constexpr recio::RealEditing fixed(int32_t w, int32_t d, bool plus_sign = false) {
@@ -44,13 +40,10 @@ constexpr size_t descriptor_count = std::size(fixed_descriptors);
 const char* const descriptor_names[descriptor_count] = {"F7.5", "SP F7.5", "F1.0", "F3.0", "F4.1",  "F5.2",
                                                          "F8.0", "F8.3",    "F8.7", "F10.3", "F12.7", "F16.9"};
 
-std::atomic<uint64_t> next_block{0};
-std::atomic<uint64_t> checked{0};
 std::atomic<uint64_t> mismatches{0};
 std::atomic<uint64_t> undecided_f7_5{0};
 std::atomic<uint64_t> undecided_list{0};
 std::atomic<uint64_t> whole_fields_taken[descriptor_count];
-std::mutex output_lock;
 
 // The w characters of a field as placing it gives them.
 std::string placed_field(const recio::FieldText& text, int32_t w) {
@@ -66,7 +59,7 @@ bool same_field(const recio::FieldText& a, const recio::FieldText& b) {
 void report(uint64_t pattern, const char* what, const char* direct, int direct_length, const char* general,
             int general_length) {
   if (mismatches > max_reported_mismatches) return;
-  std::lock_guard<std::mutex> guard(output_lock);
+  std::lock_guard<std::mutex> guard(recio::exhaustive::output_lock());
   std::printf("mismatch at %08" PRIX64 " (%s): direct \"%.*s\", general \"%.*s\"\n", pattern, what, direct_length,
               direct, general_length, general);
 }
@@ -82,98 +75,79 @@ bool decides(float value, int n_for_p(int)) {
 
 int f7_5_digits(int p) { return std::clamp(p + 5, 0, recio::max_few_digits); }
 
-void check_blocks(uint64_t first, uint64_t last) {
+// The patterns from begin up to end; the whole fields are prepared once a block.
+void check_block(uint64_t begin, uint64_t end) {
   recio::WholeFixedField whole_fields[descriptor_count];
   bool whole_field_applies[descriptor_count];
   for (size_t i = 0; i < descriptor_count; ++i) {
     whole_field_applies[i] = recio::prepare_whole_fixed_field(fixed_descriptors[i], whole_fields[i]);
   }
-  const uint64_t block_count = (last - first) / block_size + 1;
   recio::FieldText direct;
   recio::FieldText general;
   char list_direct[recio::list_field_capacity];
   char list_general[recio::list_field_capacity];
-  for (uint64_t block = next_block++; block < block_count; block = next_block++) {
-    const uint64_t begin = first + block * block_size;
-    const uint64_t end = std::min(last + 1, begin + block_size);
-    uint64_t local_mismatches = 0;
-    uint64_t local_undecided_f = 0;
-    uint64_t local_undecided_list = 0;
-    uint64_t local_taken[descriptor_count] = {};
-    for (uint64_t pattern = begin; pattern < end; ++pattern) {
-      const float value = std::bit_cast<float>(static_cast<uint32_t>(pattern));
-      const recio::DecimalDigits digits = recio::to_decimal_digits(value);
-      for (size_t i = 0; i < descriptor_count; ++i) {
-        const recio::RealEditing& how = fixed_descriptors[i];
-        const recio::WholeFixedField& prepared = whole_fields[i];
-        recio::edit_real(value, how, direct);
-        recio::edit_real_from_decimal_digits(digits, how, general);
-        if (!same_field(direct, general)) {
-          ++local_mismatches;
-          report(pattern, descriptor_names[i], direct.chars, direct.length, general.chars, general.length);
-        }
-        char whole[recio::whole_fixed_field_room];
-        if (!whole_field_applies[i] || !recio::edit_whole_fixed_field(value, prepared, whole)) continue;
-        ++local_taken[i];
-        const std::string reference = placed_field(general, how.w);
-        if (reference.size() != static_cast<size_t>(how.w) || reference.compare(0, reference.size(), whole, reference.size()) != 0) {
-          ++local_mismatches;
-          report(pattern, descriptor_names[i], whole, how.w, reference.data(), static_cast<int>(reference.size()));
-        }
-      }
-      const int listed = recio::list_real_text(value, list_direct);
-      const int reference = recio::list_real_text_by_decimal_digits(value, list_general);
-      if (listed != reference || std::memcmp(list_direct, list_general, static_cast<size_t>(listed)) != 0) {
+  uint64_t local_mismatches = 0;
+  uint64_t local_undecided_f = 0;
+  uint64_t local_undecided_list = 0;
+  uint64_t local_taken[descriptor_count] = {};
+  for (uint64_t pattern = begin; pattern < end; ++pattern) {
+    const float value = std::bit_cast<float>(static_cast<uint32_t>(pattern));
+    const recio::DecimalDigits digits = recio::to_decimal_digits(value);
+    for (size_t i = 0; i < descriptor_count; ++i) {
+      const recio::RealEditing& how = fixed_descriptors[i];
+      const recio::WholeFixedField& prepared = whole_fields[i];
+      recio::edit_real(value, how, direct);
+      recio::edit_real_from_decimal_digits(digits, how, general);
+      if (!same_field(direct, general)) {
         ++local_mismatches;
-        report(pattern, "list-directed", list_direct, listed, list_general, reference);
+        report(pattern, descriptor_names[i], direct.chars, direct.length, general.chars, general.length);
       }
-      // The one-step field: the same text right-justified in its 16 columns.
-      char field[recio::four_byte_list_field_width];
-      const int field_text = recio::four_byte_list_field(value, field);
-      if (field_text == 0) {
-        ++local_undecided_list;
-      } else {
-        const std::string justified = std::string(static_cast<size_t>(recio::four_byte_list_field_width - reference), ' ') +
-                                      std::string(list_general, static_cast<size_t>(reference));
-        if (field_text != reference || justified.compare(0, justified.size(), field, justified.size()) != 0) {
-          ++local_mismatches;
-          report(pattern, "list-directed field", field, recio::four_byte_list_field_width, justified.data(),
-                 static_cast<int>(justified.size()));
-        }
+      char whole[recio::whole_fixed_field_room];
+      if (!whole_field_applies[i] || !recio::edit_whole_fixed_field(value, prepared, whole)) continue;
+      ++local_taken[i];
+      const std::string reference = placed_field(general, how.w);
+      if (reference.size() != static_cast<size_t>(how.w) || reference.compare(0, reference.size(), whole, reference.size()) != 0) {
+        ++local_mismatches;
+        report(pattern, descriptor_names[i], whole, how.w, reference.data(), static_cast<int>(reference.size()));
       }
-      local_undecided_f += decides(value, f7_5_digits) ? 0 : 1;
     }
-    for (size_t i = 0; i < descriptor_count; ++i) whole_fields_taken[i] += local_taken[i];
-    mismatches += local_mismatches;
-    undecided_f7_5 += local_undecided_f;
-    undecided_list += local_undecided_list;
-    const uint64_t done = checked += end - begin;
-    if (done / progress_every != (done - (end - begin)) / progress_every) {
-      std::lock_guard<std::mutex> guard(output_lock);
-      std::printf("%" PRIu64 " of %" PRIu64 " patterns checked, %" PRIu64 " mismatches\n", done, last - first + 1,
-                  mismatches.load());
-      std::fflush(stdout);
+    const int listed = recio::list_real_text(value, list_direct);
+    const int reference = recio::list_real_text_by_decimal_digits(value, list_general);
+    if (listed != reference || std::memcmp(list_direct, list_general, static_cast<size_t>(listed)) != 0) {
+      ++local_mismatches;
+      report(pattern, "list-directed", list_direct, listed, list_general, reference);
     }
+    // The one-step field: the same text right-justified in its 16 columns.
+    char field[recio::four_byte_list_field_width];
+    const int field_text = recio::four_byte_list_field(value, field);
+    if (field_text == 0) {
+      ++local_undecided_list;
+    } else {
+      const std::string justified = std::string(static_cast<size_t>(recio::four_byte_list_field_width - reference), ' ') +
+                                    std::string(list_general, static_cast<size_t>(reference));
+      if (field_text != reference || justified.compare(0, justified.size(), field, justified.size()) != 0) {
+        ++local_mismatches;
+        report(pattern, "list-directed field", field, recio::four_byte_list_field_width, justified.data(),
+               static_cast<int>(justified.size()));
+      }
+    }
+    local_undecided_f += decides(value, f7_5_digits) ? 0 : 1;
   }
+  for (size_t i = 0; i < descriptor_count; ++i) whole_fields_taken[i] += local_taken[i];
+  mismatches += local_mismatches;
+  undecided_f7_5 += local_undecided_f;
+  undecided_list += local_undecided_list;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const unsigned hardware = std::thread::hardware_concurrency();
-  const unsigned threads = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : (hardware == 0 ? 2 : hardware);
-  const uint64_t first = argc > 2 ? std::strtoull(argv[2], nullptr, 16) : 0;
-  const uint64_t last = argc > 3 ? std::strtoull(argv[3], nullptr, 16) : 0xFFFFFFFFull;
-  if (threads == 0 || first > last || last > 0xFFFFFFFFull) {
-    std::fprintf(stderr, "usage: %s [threads] [first_pattern_hex] [last_pattern_hex]\n", argv[0]);
-    return 2;
-  }
-  std::vector<std::thread> workers;
-  for (unsigned i = 0; i < threads; ++i) workers.emplace_back(check_blocks, first, last);
-  for (std::thread& worker : workers) worker.join();
+  recio::exhaustive::PatternRange range;
+  if (!recio::exhaustive::parse_pattern_range(argc, argv, range)) return 2;
+  const uint64_t checked = recio::exhaustive::check_pattern_blocks(range, mismatches, check_block);
   std::printf("done: %" PRIu64 " patterns checked, %" PRIu64 " mismatches; left to the general route: %" PRIu64
               " for F7.5 (direct rounding), %" PRIu64 " for the list-directed field (zero, subnormals and markers included)\n",
-              checked.load(), mismatches.load(), undecided_f7_5.load(), undecided_list.load());
+              checked, mismatches.load(), undecided_f7_5.load(), undecided_list.load());
   for (size_t i = 0; i < descriptor_count; ++i) {
     std::printf("%s: %" PRIu64 " patterns as a whole field\n", descriptor_names[i], whole_fields_taken[i].load());
   }

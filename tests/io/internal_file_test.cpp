@@ -16,17 +16,14 @@
 namespace recio {
 namespace {
 
-using testing::FakeSystem;
-
-class InternalFiles : public ::testing::Test {
+class InternalFiles : public testing::OnFakeSystem {
  protected:
   void SetUp() override {
-    system.install();
+    OnFakeSystem::SetUp();
     std::memset(buffer, '#', sizeof buffer);
   }
   std::string records(int n) const { return std::string(buffer, static_cast<size_t>(n)); }
 
-  FakeSystem system;
   char buffer[32];  // the file and a guard after it
 };
 
@@ -62,24 +59,22 @@ TEST_F(InternalFiles, output_errors_write_nothing_outside_the_buffer) {
 
 TEST_F(InternalFiles, input_reads_the_records_in_order_then_meets_the_end) {
   const char text[] = "  12 3.5       7";  // two records of 8 characters
+  // Under a format and list-directed alike.
+  for (const char* format : {"(I4,F4.1/I8)", static_cast<const char*>(nullptr)}) {
+    const char* const how = format != nullptr ? format : "list-directed";
+    int32_t values[2] = {};
+    float real = 0;
+    ASSERT_EQ(begin_read_internal(text, 8, 2, format, format != nullptr ? -1 : 0, 0), 0) << how;
+    EXPECT_EQ(get_integer(&values[0]), 0) << how;
+    EXPECT_EQ(get_real(&real), 0) << how;
+    EXPECT_EQ(get_integer(&values[1]), 0) << how;
+    EXPECT_EQ(end_statement(), 0) << how;
+    EXPECT_EQ(values[0], 12) << how;
+    EXPECT_EQ(real, 3.5f) << how;
+    EXPECT_EQ(values[1], 7) << how;
+  }
   int32_t values[2] = {};
   float real = 0;
-  ASSERT_EQ(begin_read_internal(text, 8, 2, "(I4,F4.1/I8)", -1, 0), 0);
-  EXPECT_EQ(get_integer(&values[0]), 0);
-  EXPECT_EQ(get_real(&real), 0);
-  EXPECT_EQ(get_integer(&values[1]), 0);
-  EXPECT_EQ(end_statement(), 0);
-  EXPECT_EQ(values[0], 12);
-  EXPECT_EQ(real, 3.5f);
-  EXPECT_EQ(values[1], 7);
-  ASSERT_EQ(begin_read_internal(text, 8, 2, nullptr, 0, 0), 0);
-  EXPECT_EQ(get_integer(&values[0]), 0);
-  EXPECT_EQ(get_real(&real), 0);
-  EXPECT_EQ(get_integer(&values[1]), 0);
-  EXPECT_EQ(end_statement(), 0);
-  EXPECT_EQ(values[0], 12);
-  EXPECT_EQ(real, 3.5f);
-  EXPECT_EQ(values[1], 7);
   ASSERT_EQ(begin_read_internal(text, 8, 2, nullptr, 0, read_end_return), 0);
   EXPECT_EQ(get_integer(&values[0]), 0);
   EXPECT_EQ(get_real(&real), 0);
