@@ -25,6 +25,7 @@ using testing::connected;
 using testing::contents_of;
 using testing::make_file;
 using testing::open_with;
+using testing::read_first_characters;
 using testing::read_integer;
 using testing::write_line;
 
@@ -562,17 +563,6 @@ struct ModelPosition {
     return true;
   }
 };
-
-// One READ of the first w characters of the next record, (Aw) with end return: its status,
-// and the characters in text.
-int32_t read_first_characters(int32_t unit, int w, std::string& text) {
-  const std::string format = "(A" + std::to_string(w) + ")";
-  text.assign(static_cast<size_t>(w), '\0');
-  int32_t status = begin_read(unit, format.c_str(), -1, nullptr, 0, nullptr, read_end_return);
-  if (status == 0) status = get_text(text.data(), w);
-  const int32_t end = end_statement();
-  return status != 0 ? status : end;
-}
 
 // READ, BACKSPACE and REWIND in a seeded random order over files of records of many lengths
 // (some longer than the block, some ended by LF alone, the last maybe without its line end),

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 using testing::contents_of;
 using testing::make_file;
 using testing::open_with;
+using testing::read_first_characters;
 using testing::read_integer;
 using testing::write_text;
 
@@ -42,15 +43,22 @@ TEST_F(FileRecords, existing_file_is_kept_until_the_first_output_statement_then_
   EXPECT_EQ(contents_of("sila.dat"), " 0.12345\r\n 0.5\r\n");
 }
 
+// The block read with the first record holds the next ones whole, or stops within a long
+// second one: either way the record written takes the place of the rest, and a read after
+// it meets the end of the file, not a last line without its line end.
 TEST_F(FileRecords, output_after_input_cuts_the_file_after_the_records_read) {
-  make_file("data.txt", "1\r\n2\r\n3\r\n");
-  ASSERT_EQ(open_unit(10, "data.txt", 8), 0);
-  int32_t value = 0;
-  ASSERT_EQ(read_integer(10, value), 0);
-  EXPECT_EQ(value, 1);
-  ASSERT_EQ(write_text(10, "new"), 0);
-  close_all_units();
-  EXPECT_EQ(contents_of("data.txt"), "1\r\n new\r\n");
+  for (const std::string& rest : {std::string("2\r\n3\r\n"), std::string(2000, 'x') + "\r\n"}) {
+    make_file("data.txt", "1\r\n" + rest);
+    ASSERT_EQ(open_unit(10, "data.txt", 8), 0);
+    int32_t value = 0;
+    ASSERT_EQ(read_integer(10, value), 0);
+    EXPECT_EQ(value, 1);
+    ASSERT_EQ(write_text(10, "new"), 0);
+    std::string text;
+    EXPECT_EQ(read_first_characters(10, 4, text), -1) << rest.size();
+    EXPECT_EQ(contents_of("data.txt"), "1\r\n new\r\n") << rest.size();
+    close_all_units();
+  }
 }
 
 TEST_F(FileRecords, input_after_output_writes_the_buffer_first) {
@@ -59,22 +67,6 @@ TEST_F(FileRecords, input_after_output_writes_the_buffer_first) {
   int32_t value = 0;
   EXPECT_EQ(read_integer(10, value), -1);  // the file is read on from the end of the records
   EXPECT_EQ(contents_of("data.txt"), " 9\r\n");
-}
-
-// The block read with the first record stopped within the long second one: after the records
-// written in its place, the end of the file is the end, not a last line without its line end.
-TEST_F(FileRecords, input_after_output_that_cut_a_long_record_meets_the_end_of_file) {
-  make_file("data.txt", "1\r\n" + std::string(2000, 'x') + "\r\n");
-  ASSERT_EQ(open_unit(10, "data.txt", 8), 0);
-  int32_t value = 0;
-  ASSERT_EQ(read_integer(10, value), 0);
-  ASSERT_EQ(write_text(10, "2"), 0);
-  char text[4] = {};
-  int32_t status = begin_read(10, "(A4)", -1, nullptr, 0, nullptr, read_end_return);
-  if (status == 0) status = get_text(text, 4);
-  const int32_t end = end_statement();
-  EXPECT_EQ(status != 0 ? status : end, -1);
-  EXPECT_EQ(contents_of("data.txt"), "1\r\n 2\r\n");
 }
 
 // Output on a file already at its end of file meets that end again: -1 with error return,

@@ -70,6 +70,17 @@ inline int32_t read_integer(int32_t unit, int32_t& value) {
   return status != 0 ? status : end;
 }
 
+// One READ of the first w characters of the next record, (Aw) with end return: its status,
+// and the characters in text.
+inline int32_t read_first_characters(int32_t unit, int w, std::string& text) {
+  const std::string format = "(A" + std::to_string(w) + ")";
+  text.assign(static_cast<size_t>(w), '\0');
+  int32_t status = begin_read(unit, format.c_str(), -1, nullptr, 0, nullptr, read_end_return);
+  if (status == 0) status = get_text(text.data(), w);
+  const int32_t end = end_statement();
+  return status != 0 ? status : end;
+}
+
 inline const Unit* connected(int32_t number) {
   const UnitSlot* slot = find_unit_slot(number);
   return slot == nullptr ? nullptr : &slot->unit;
