@@ -1,21 +1,85 @@
-// A direct-access text file's records: a record is its characters and CR LF, written where the
-// unit stands, and read as a sequential file's records are. Reaching a record by its number
-// and padding it to the record length are this target's to do, in write_record and
-// begin_input. A record of a direct file never keeps its line open, and the file is never cut.
+// A direct-access text file's records: record n is its RECL characters, padded with blanks,
+// and CR LF, at byte (n - 1) * (RECL + 2) (the unit's record length counts the CR LF). A
+// statement that names a record moves there; one that names none goes on with the record
+// after the last one read or written. Writing a record beyond the end of the file extends it;
+// reading one there is the end of the file. A record of a direct file never keeps its line
+// open, and the file is never cut.
 
+#include <algorithm>
+
+#include "recio/io/file_positioning.h"
 #include "recio/io/io_statement.h"
 #include "recio/io/record_writing.h"
 #include "recio/io/unit_records.h"
+#include "recio/platform/files.h"
 
 namespace recio {
 namespace {
+
+int64_t start_of_record(const Unit& unit, int32_t record) {
+  return int64_t{record - 1} * unit.record_length;
+}
+
+// The record after the last one read or written: the position rounded up to whole records.
+int32_t record_number_at(const Unit& unit, int64_t position) {
+  return static_cast<int32_t>((position + unit.record_length - 1) / unit.record_length);
+}
 
 class DirectFileRecords final : public FileRecords {
  public:
   constexpr DirectFileRecords() : FileRecords(/*sequential=*/false, /*records_in_block=*/false) {}
 
+  // A list-directed record has no fixed length, and bytes have no fields.
+  void admit(IoStatement& s) const override {
+    if (s.unformatted) s.fail(6444);
+    if (!s.formatted) s.fail(6442);
+  }
+
+  OutputBegun begin_output(IoStatement& s) const override {
+    Unit& unit = *s.unit;
+    if (s.record_number > 0) {
+      const int64_t start = start_of_record(unit, s.record_number);
+      if (!unit.write_mode || current_file_position(unit) != start) {
+        write_out(unit, false, s.label);
+        position_unit_at(unit, start, s.label);
+      }
+    }
+    return FileRecords::begin_output(s);
+  }
+
+  // A record longer than RECL characters keeps its first RECL, and is refused: nothing
+  // reaches the record after it.
   void write_record(IoStatement& s, const char* chars, int n, bool /*keep_open*/) const override {
-    write_file_record(*s.unit, chars, n, false, s.label);
+    Unit& unit = *s.unit;
+    const int room = unit.record_length - file_line_end_length;
+    write_file_bytes(unit, chars, std::min(n, room), s.label);
+    write_file_fill(unit, ' ', room - std::min(n, room), s.label);
+    write_file_bytes(unit, "\r\n", file_line_end_length, s.label);
+    unit.record_started = false;
+    unit.record_number = record_number_at(unit, current_file_position(unit));
+    if (n > room) s.fail(6443);
+  }
+
+  // Reading a record beyond the last is the end of the file.
+  RecordReading begin_input(IoStatement& s) const override {
+    Unit& unit = *s.unit;
+    if (s.record_number > 0) {
+      const int64_t start = start_of_record(unit, s.record_number);
+      write_out(unit, false, ErrorLabel::read);
+      const int64_t size = platform::file_size(unit.descriptor);
+      if (size >= 0 && start >= size) {
+        position_unit_at(unit, size, ErrorLabel::read);
+        unit.at_end_of_file = true;
+        s.fail(6501);
+      }
+      if (unit.write_mode || current_file_position(unit) != start) position_unit_at(unit, start, ErrorLabel::read);
+    }
+    return FileRecords::begin_input(s);
+  }
+
+  void end_input(IoStatement& s) const override {
+    FileRecords::end_input(s);
+    s.unit->record_number = record_number_at(*s.unit, current_file_position(*s.unit));
   }
 };
 

@@ -62,6 +62,9 @@ void position_unit_at(Unit& unit, int64_t position, ErrorLabel label) {
   unit.write_mode = false;
   unit.record_started = false;
   unit.at_end_of_file = false;
+  // A direct-access unit's last record read or written is the one before the position.
+  if (is_direct_access(unit.kind) && unit.record_length > 0)
+    unit.record_number = static_cast<int32_t>((position + unit.record_length - 1) / unit.record_length);
   // The next record begins at the new position, where the file is cut when it is written.
   unit.partial_record_left = false;
 }

@@ -35,6 +35,15 @@ struct IoStatement final : RecordSink, CharacterSource {
 
   bool formatted = false;
   std::shared_ptr<const CompiledFormat> format;  // set when formatted
+  // An unformatted statement moves its items as their bytes in memory order: output builds
+  // its one record in unformatted_bytes; input reads from unformatted_next, with
+  // unformatted_left bytes of the record left (-1: a byte stream without records).
+  bool unformatted = false;
+  std::string unformatted_bytes;
+  int64_t unformatted_next = 0;
+  int64_t unformatted_left = 0;
+  // The record number the statement names (REC=), 0 when it names none.
+  int32_t record_number = 0;
 
   bool advance = true;
   int32_t* size_target = nullptr;

@@ -128,6 +128,29 @@ void append_to_block(Unit& unit, const char* bytes, int n, ErrorLabel label) {
   }
 }
 
+}  // namespace
+
+void write_file_bytes(Unit& unit, const char* bytes, int64_t n, ErrorLabel label) {
+  while (n > 0) {
+    const int part = static_cast<int>(std::min<int64_t>(n, INT32_MAX));
+    append_to_block(unit, bytes, part, label);
+    bytes += part;
+    n -= part;
+  }
+}
+
+void write_file_fill(Unit& unit, char fill, int64_t count, ErrorLabel label) {
+  std::array<char, 256> fills;
+  fills.fill(fill);
+  while (count > 0) {
+    const int part = static_cast<int>(std::min<int64_t>(count, fills.size()));
+    append_to_block(unit, fills.data(), part, label);
+    count -= part;
+  }
+}
+
+namespace {
+
 // write_file_record in general: a record kept open, or one that fills the block and goes on
 // in the next. Out of line, so that the common record pays for none of it.
 [[gnu::noinline]] void write_file_record_in_parts(Unit& unit, const char* chars, int n, bool keep_open,

@@ -15,6 +15,12 @@ void write_console_record(Unit& unit, const char* chars, int n, bool keep_open, 
 // Appends a file record and, unless the line is kept open, its CR LF to the block buffer.
 void write_file_record(Unit& unit, const char* chars, int n, bool keep_open, ErrorLabel label);
 
+// Appends n bytes as they are, or count bytes of the fill value, to the block buffer of a
+// file unit in write mode: the records that are not lines, and the padding of fixed-length
+// records.
+void write_file_bytes(Unit& unit, const char* bytes, int64_t n, ErrorLabel label);
+void write_file_fill(Unit& unit, char fill, int64_t count, ErrorLabel label);
+
 // The bytes a file record's line end takes after its characters.
 constexpr int file_line_end_length = 2;
 

@@ -13,6 +13,7 @@
 #include "recio/io/keyword.h"
 #include "recio/io/record_target.h"
 #include "recio/io/statement_stack.h"
+#include "recio/io/unformatted_transfer.h"
 #include "recio/io/unit_selection.h"
 #include "recio/io/unit_table.h"
 
@@ -31,6 +32,7 @@ void start_input(IoStatement& s) {
   s.input_record.clear_transferred();
   begin_statement_on_unit(s);
   const RecordReading reading = s.target->begin_input(s);
+  if (s.unformatted) return;
   start_list_input(s.list_input, reading.line_feeds_end_records);
   if (s.formatted) {
     s.input_format.blanks_are_zeros = reading.blanks_are_zeros;
@@ -80,6 +82,7 @@ void finish_output(IoStatement& s) {
   begin_statement_on_unit(s);
   const OutputBegun begun = s.target->begin_output(s);
   try {
+    if (s.unformatted) return write_unformatted_record(s);
     write_output_records(s, begun);
   } catch (const IoFailure& failure) {
     if (failure.failed_write) s.target->take_back_output(s, begun);
@@ -90,6 +93,7 @@ void finish_output(IoStatement& s) {
 // Reads one item of an input statement: under its format, or as a list-directed value.
 void read_item(IoStatement& s, const InputItem& item) {
   if (!s.started) start_input(s);
+  if (s.unformatted) return read_unformatted_bytes(s, item.target, item.length);
   if (!s.formatted) {
     read_list_item(s.input_source(), s.list_input, item);
     return;
@@ -127,7 +131,7 @@ int32_t get_value(ItemKind kind, T* target) {
 // The real item call's every case.
 [[gnu::noinline]] int32_t get_real_item(float* target) {
   return run_input_item(target != nullptr, [&](IoStatement& s) {
-    if (s.formatted) return read_item(s, InputItem{ItemKind::real4, target, 4});
+    if (s.formatted || s.unformatted) return read_item(s, InputItem{ItemKind::real4, target, 4});
     if (!s.started) start_input(s);
     read_list_real(s.input_source(), s.list_input, target);
   });
@@ -142,7 +146,9 @@ int32_t get_value(ItemKind kind, T* target) {
 
 void finish_input(IoStatement& s) {
   if (!s.started) start_input(s);
-  if (s.formatted) {
+  if (s.unformatted) {
+    // The rest of the record is the target's to step over.
+  } else if (s.formatted) {
     // Every record was taken whole when it was started; a non-advancing statement leaves the
     // rest of its last one.
     if (int error = finish_formatted_read(s.input_format, *s.format, s.input_record)) fail_formatted_input(s, error);
@@ -184,10 +190,19 @@ int32_t begin_internal(Direction direction, char* buffer, int32_t record_length,
   });
 }
 
+// How a statement moves its data beyond its format: as bytes, and on a record it names.
+struct Transfer {
+  bool unformatted = false;
+  int32_t record = 0;  // REC=, 0: none named
+  bool names_record = false;
+};
+
 int32_t begin_statement(Direction direction, int32_t designator, const char* format,
                         int32_t format_length, const char* advance, int32_t advance_length,
-                        int32_t* size, bool error_return, bool end_return, bool record_return) {
+                        int32_t* size, bool error_return, bool end_return, bool record_return,
+                        Transfer transfer = {}) {
   IoStatement& s = push_statement();
+  s.unformatted = transfer.unformatted;
   s.direction = direction;
   s.label = direction == Direction::output ? ErrorLabel::write : ErrorLabel::read;
   s.designator = designator;
@@ -197,6 +212,10 @@ int32_t begin_statement(Direction direction, int32_t designator, const char* for
   return run_step([&](IoStatement& st) {
     const int32_t own_star = direction == Direction::output ? default_output_unit : default_input_unit;
     if (!designator_valid(designator, own_star)) raise_io_failure(6314, ErrorLabel::generic);
+    if (transfer.names_record) {
+      if (transfer.record < 1) raise_io_failure(6441, ErrorLabel::generic);
+      st.record_number = transfer.record;
+    }
     if (advance != nullptr) {
       if (keyword_matches(advance, advance_length, "NO")) {
         st.advance = false;
@@ -218,7 +237,10 @@ int32_t begin_statement(Direction direction, int32_t designator, const char* for
 
 // Out of line, so that the common call of capture_value_item pays for no step.
 [[gnu::cold]] int32_t capture_in_step(const OutputItem& item) {
-  return run_item(Direction::output, [&](IoStatement& s) { s.items.append(item); });
+  return run_item(Direction::output, [&](IoStatement& s) {
+    if (s.unformatted) return append_unformatted_item(s, item);
+    s.items.append(item);
+  });
 }
 
 // An item whose value is all in the item: captured at once in a statement begun for output
@@ -226,7 +248,7 @@ int32_t begin_statement(Direction direction, int32_t designator, const char* for
 template <typename Fill>
 int32_t capture_value_item(ItemKind kind, Fill fill) {
   IoStatement* s = current_statement();
-  if (s != nullptr && s->failed_code == 0 && s->direction == Direction::output) {
+  if (s != nullptr && s->failed_code == 0 && s->direction == Direction::output && !s->unformatted) {
     if (OutputItem* item = s->items.append_in_chunk()) {
       item->kind = kind;
       fill(*item);
@@ -243,6 +265,19 @@ int32_t capture_value_item(ItemKind kind, Fill fill) {
 template <typename Fill>
 int32_t capture_pooled_item(ItemKind kind, Fill fill) {
   return run_item(Direction::output, [&](IoStatement& s) {
+    if (s.unformatted) {
+      // Its bytes go into the record at once; the pools are not kept.
+      OutputItem item;
+      item.kind = kind;
+      fill(item);
+      if (kind == ItemKind::character && item.text_length > 0)
+        item.value.text = s.text_pool.data() + static_cast<size_t>(item.value.integer);
+      if (kind == ItemKind::complex16) item.value.complex16 = s.wide_pool.data() + static_cast<size_t>(item.value.integer);
+      append_unformatted_item(s, item);
+      s.text_pool.clear();
+      s.wide_pool.clear();
+      return;
+    }
     OutputItem& item = s.items.append();
     item.kind = kind;
     fill(item);
@@ -270,6 +305,57 @@ int32_t begin_read(int32_t unit, const char* format, int32_t format_length, cons
   return begin_statement(Direction::input, unit, format, format_length, advance, advance_length,
                          size, (flags & read_error_return) != 0, (flags & read_end_return) != 0,
                          (flags & read_record_return) != 0);
+}
+
+int32_t begin_write_record(int32_t unit, int32_t record, const char* format, int32_t format_length,
+                           int32_t flags) {
+  return begin_statement(Direction::output, unit, format, format_length, nullptr, 0, nullptr,
+                         (flags & write_error_return) != 0, false, false, {false, record, true});
+}
+
+int32_t begin_read_record(int32_t unit, int32_t record, const char* format, int32_t format_length,
+                          int32_t flags) {
+  return begin_statement(Direction::input, unit, format, format_length, nullptr, 0, nullptr,
+                         (flags & read_error_return) != 0, (flags & read_end_return) != 0,
+                         (flags & read_record_return) != 0, {false, record, true});
+}
+
+int32_t begin_write_unformatted(int32_t unit, int32_t flags) {
+  return begin_statement(Direction::output, unit, nullptr, 0, nullptr, 0, nullptr,
+                         (flags & write_error_return) != 0, false, false, {true, 0, false});
+}
+
+int32_t begin_read_unformatted(int32_t unit, int32_t flags) {
+  return begin_statement(Direction::input, unit, nullptr, 0, nullptr, 0, nullptr,
+                         (flags & read_error_return) != 0, (flags & read_end_return) != 0,
+                         (flags & read_record_return) != 0, {true, 0, false});
+}
+
+int32_t begin_write_unformatted_record(int32_t unit, int32_t record, int32_t flags) {
+  return begin_statement(Direction::output, unit, nullptr, 0, nullptr, 0, nullptr,
+                         (flags & write_error_return) != 0, false, false, {true, record, true});
+}
+
+int32_t begin_read_unformatted_record(int32_t unit, int32_t record, int32_t flags) {
+  return begin_statement(Direction::input, unit, nullptr, 0, nullptr, 0, nullptr,
+                         (flags & read_error_return) != 0, (flags & read_end_return) != 0,
+                         (flags & read_record_return) != 0, {true, record, true});
+}
+
+// Bytes move only in an unformatted statement: a formatted one has no field for them.
+int32_t put_bytes(const void* bytes, int64_t count) {
+  return run_item(Direction::output, [&](IoStatement& s) {
+    if (!s.unformatted) raise_io_failure(6447, ErrorLabel::generic);
+    append_unformatted_bytes(s, bytes, count);
+  });
+}
+
+int32_t get_bytes(void* bytes, int64_t count) {
+  return run_input_item(bytes != nullptr || count <= 0, [&](IoStatement& s) {
+    if (!s.unformatted) raise_io_failure(6447, ErrorLabel::generic);
+    if (!s.started) start_input(s);
+    read_unformatted_bytes(s, bytes, count);
+  });
 }
 
 int32_t put_integer(int32_t value) {
@@ -334,7 +420,7 @@ int32_t begin_read_internal(const char* buffer, int32_t record_length, int32_t r
 
 int32_t get_integer(int32_t* target) {
   return run_input_item(target != nullptr, [&](IoStatement& s) {
-    if (s.formatted) return read_item(s, InputItem{ItemKind::integer4, target, 4});
+    if (s.formatted || s.unformatted) return read_item(s, InputItem{ItemKind::integer4, target, 4});
     if (!s.started) start_input(s);
     read_list_integer(s.input_source(), s.list_input, target);
   });
@@ -346,7 +432,7 @@ int32_t get_integer(int32_t* target) {
 int32_t get_real(float* target) {
   IoStatement* const s = current_statement();
   // Formatted statements, statements not yet started, failed or refused: the item call.
-  if (s == nullptr || s->formatted || !s->started || s->failed_code != 0 || s->direction != Direction::input ||
+  if (s == nullptr || s->formatted || s->unformatted || !s->started || s->failed_code != 0 || s->direction != Direction::input ||
       target == nullptr)
     return get_real_item(target);
   if (s->reading() && read_usual_list_real_in_room(*s, s->list_input, target)) return 0;

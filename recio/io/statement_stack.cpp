@@ -1,6 +1,7 @@
 #include "recio/io/statement_stack.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "recio/io/unit_table.h"
@@ -42,6 +43,9 @@ IoStatement& push_statement() {
   s.unit = nullptr;
   s.target = nullptr;
   s.formatted = false;
+  s.unformatted = false;
+  s.unformatted_bytes.clear();
+  s.record_number = 0;
   // The format a statement held stays held (it is only read when the statement is
   // formatted), so that the same format in the next statement costs no count of holders.
   s.advance = true;
@@ -68,6 +72,7 @@ void pop_statement() {
   s.end_reading();
   // The items of a long statement go back at once, not when the next statement begins.
   if (s.items.size() > OutputItems::chunk_items) s.items.clear();
+  if (s.unformatted_bytes.capacity() > OutputItems::chunk_items * sizeof(OutputItem)) std::string().swap(s.unformatted_bytes);
   update_top(stack);
 }
 

@@ -54,7 +54,11 @@ void give_back_to_buffer(Unit& unit, const char* next) {
 
 // ---- UnitRecords ----
 
-void UnitRecords::admit(IoStatement& /*s*/) const {}
+// Text records of no fixed length: bytes have no fields, and there is no record to name.
+void UnitRecords::admit(IoStatement& s) const {
+  if (s.unformatted) s.fail(6444);
+  if (s.record_number > 0) s.fail(6445);
+}
 
 OutputBegun UnitRecords::begin_output(IoStatement& s) const {
   refuse_unwritable_unit(s, *s.unit);

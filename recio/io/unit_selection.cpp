@@ -38,6 +38,8 @@ void begin_statement_on_unit(IoStatement& s) {
   if (unit.opens_at_first_statement) open_at_first_statement(unit, s.direction == Direction::input);
   s.target = &record_target_of(unit);
   s.target->admit(s);
+  // A statement that names its record does not go on from where the unit stood.
+  if (s.record_number > 0) unit.at_end_of_file = false;
   // The end of file of the one console unit that both directions share on terminals is the
   // end of the typed input: output to the console goes on after it, as it does when the two
   // directions have units of their own.

@@ -151,6 +151,25 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
     {6440, "file cannot be looked at",
      "inquire_file: the name cannot be looked up for a reason other than that no such file "
      "exists (a directory on the path that may not be searched, a name too long)"},
+    {6441, "record number below 1",
+     "begin_write_record, begin_read_record and their unformatted forms: a record number of 0 "
+     "or below"},
+    {6442, "list-directed statement on a direct-access unit",
+     "a statement: a list-directed READ or WRITE on a unit connected ACCESS='DIRECT', "
+     "FORM='FORMATTED' (its records have a fixed length; a format is needed)"},
+    {6443, "output record longer than the record length",
+     "a statement: a record written to a direct-access unit holds more than RECL characters or "
+     "bytes; the record keeps its first RECL and nothing reaches the record after it"},
+    {6444, "unformatted statement on a formatted unit",
+     "a statement: an unformatted READ or WRITE on the console, a device, or a unit connected "
+     "FORM='FORMATTED'"},
+    {6445, "record number given for a sequential unit",
+     "a statement: a READ or WRITE that names a record on a unit not connected ACCESS='DIRECT'"},
+    {6446, "unformatted record longer than 2147483647 bytes",
+     "output: the items of an unformatted WRITE add up to more bytes than a record's 4-byte "
+     "length marker can count"},
+    {6447, "byte transfer in a formatted or list-directed statement",
+     "put_bytes, get_bytes: called in a statement begun with a format or list-directed"},
     {6500, "read failed",
      "input: reading the file or standard input fails; backspace_unit: reading the file back "
      "fails (the report gives the system's reason), or the file ends before the unit's position "
@@ -198,6 +217,15 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
     {6522, "internal file with a record length below 1 or a negative number of records",
      "begin_write_internal, begin_read_internal: a null buffer, a record length below 1 or a "
      "negative record count"},
+    {6523, "record too short for the items",
+     "input: an unformatted READ asks for more bytes than are left in its record (a sequential "
+     "unformatted record, or the RECL bytes of a direct-access record)"},
+    {6524, "length markers of an unformatted record disagree",
+     "input, backspace_unit: the 4-byte count before a sequential unformatted record differs "
+     "from the one after it (the file is not an unformatted file, or it is damaged)"},
+    {6525, "length marker points past the end of the file",
+     "input, backspace_unit: a sequential unformatted record's 4-byte count runs beyond the end "
+     "(or the start) of the file, or the file ends within a length marker"},
     {6600, "array index outside its bounds",
      "an index outside the bounds of an Array, Matrix or IntegerArray"},
     {6601, "data item with no statement begun",

@@ -49,6 +49,25 @@ int32_t begin_write(int32_t unit, const char* format, int32_t format_length, con
 int32_t begin_read(int32_t unit, const char* format, int32_t format_length, const char* advance,
                    int32_t advance_length, int32_t* size, int32_t flags);
 
+// Direct access: a formatted statement on the record of the number (from 1 on); flags as
+// those of begin_write and begin_read. A direct-access statement without a record number
+// goes on with the record after the last one read or written.
+int32_t begin_write_record(int32_t unit, int32_t record, const char* format, int32_t format_length,
+                           int32_t flags);
+int32_t begin_read_record(int32_t unit, int32_t record, const char* format, int32_t format_length,
+                          int32_t flags);
+
+// Unformatted statements (FORM='UNFORMATTED' or 'BINARY'): every item moves as its bytes in
+// memory order, a text as its characters. The _record forms name the record of a
+// direct-access unit.
+int32_t begin_write_unformatted(int32_t unit, int32_t flags);
+int32_t begin_read_unformatted(int32_t unit, int32_t flags);
+int32_t begin_write_unformatted_record(int32_t unit, int32_t record, int32_t flags);
+int32_t begin_read_unformatted_record(int32_t unit, int32_t record, int32_t flags);
+// count bytes moved at once in an unformatted statement (an array: its elements in order).
+int32_t put_bytes(const void* bytes, int64_t count);
+int32_t get_bytes(void* bytes, int64_t count);
+
 int32_t put_integer(int32_t value);
 int32_t put_real(float value);
 int32_t put_text(const char* text, int32_t length);  // copied at the call; a negative length is 0
