@@ -21,6 +21,7 @@
 #include "recio/io/unformatted_transfer.h"
 #include "recio/io/unit_records.h"
 #include "recio/platform/files.h"
+#include "recio/recio.h"
 
 namespace recio {
 namespace {
@@ -66,17 +67,21 @@ int64_t begin_reading_file(Unit& unit) {
   return position;
 }
 
+// A length marker's fault: the error's message, and where the markers lie.
+[[noreturn]] void fail_marker(ErrorLabel label, const Unit& unit, int32_t number, const std::string& detail) {
+  raise_io_failure(number, label, unit.name, std::string(error_message(number)) + ": " + detail);
+}
+[[noreturn]] void fail_marker(const IoStatement& s, int32_t number, const std::string& detail) {
+  fail_marker(s.label, *s.unit, number, detail);
+}
+
 // A 4-byte count at the position, known to lie within the file.
 uint32_t read_marker(const IoStatement& s, int64_t position) {
   unsigned char marker[marker_bytes];
   const ssize_t got = platform::read_at(s.unit->descriptor, position, reinterpret_cast<char*>(marker), marker_bytes);
   if (got < 0) fail_read(s, std::strerror(errno));
-  if (got != marker_bytes) fail_read(s, "the file ends within a record's length marker");
+  if (got != marker_bytes) fail_marker(s, 6525, "the file ends within the length marker at byte " + std::to_string(position));
   return count_of(marker);
-}
-
-[[noreturn]] void fail_marker(const IoStatement& s, int32_t number, const std::string& detail) {
-  raise_io_failure(number, s.label, s.unit->name, detail);
 }
 
 // The unit of a direct-access statement moves to the statement's record, or to the one after
@@ -156,18 +161,18 @@ class SequentialUnformattedRecords final : public UnformattedRecords {
     if (position < 2 * marker_bytes ||
         platform::read_at(unit.descriptor, position - marker_bytes, reinterpret_cast<char*>(marker), marker_bytes) !=
             marker_bytes)
-      raise_io_failure(6525, label, unit.name, "no record's length marker ends at byte " + std::to_string(position));
+      fail_marker(label, unit, 6525, "no record's length marker ends at byte " + std::to_string(position));
     const uint32_t count = count_of(marker);
     const int64_t start = position - 2 * marker_bytes - int64_t{count};
     unsigned char twin[marker_bytes];
     if (start < 0 || platform::read_at(unit.descriptor, start, reinterpret_cast<char*>(twin), marker_bytes) !=
                          marker_bytes)
-      raise_io_failure(6525, label, unit.name,
-                       "the length marker before byte " + std::to_string(position) + " counts " +
+      fail_marker(label, unit, 6525,
+                  "the length marker before byte " + std::to_string(position) + " counts " +
                            std::to_string(count) + " bytes, beyond the start of the file");
     if (count_of(twin) != count)
-      raise_io_failure(6524, label, unit.name,
-                       "the length markers at bytes " + std::to_string(start) + " and " +
+      fail_marker(label, unit, 6524,
+                  "the length markers at bytes " + std::to_string(start) + " and " +
                            std::to_string(position - marker_bytes) + " count " + std::to_string(count_of(twin)) +
                            " and " + std::to_string(count) + " bytes");
     position_unit_at(unit, start, label);

@@ -17,16 +17,12 @@ namespace recio {
 namespace {
 
 using testing::contents_of;
+using testing::finish_statement;
 using testing::from_hex;
 using testing::make_file;
 using testing::open_with;
 
 constexpr int32_t recl = 4;
-
-int32_t finish(int32_t status) {
-  const int32_t end = end_statement();
-  return status != 0 ? status : end;
-}
 
 // One WRITE of texts under "(A)" (each text a record: "(A)" reverts), at the record, or going
 // on when record is 0.
@@ -35,7 +31,7 @@ int32_t write_texts(int32_t record, std::vector<std::string> texts) {
                                : begin_write(10, "(A)", -1, nullptr, 0, write_error_return);
   for (const std::string& t : texts)
     if (status == 0) status = put_text(t.data(), static_cast<int32_t>(t.size()));
-  return finish(status);
+  return finish_statement(status);
 }
 
 // One READ of one "(A4)" record into text; its status.
@@ -45,7 +41,7 @@ int32_t read_text(int32_t record, std::string& text) {
   int32_t status = record != 0 ? begin_read_record(10, record, "(A4)", -1, flags)
                                : begin_read(10, "(A4)", -1, nullptr, 0, nullptr, flags);
   if (status == 0) status = get_text(chars, 4);
-  status = finish(status);
+  status = finish_statement(status);
   text = status == 0 ? std::string(chars, 4) : "";
   return status;
 }
@@ -178,7 +174,7 @@ TEST_F(DirectRecords, many_records_are_read_back_by_number) {
   for (int i = 1; i <= count; ++i) {
     int32_t status = begin_write(10, "(I6)", -1, nullptr, 0, write_error_return);
     if (status == 0) status = put_integer(i);
-    ASSERT_EQ(finish(status), 0) << i;
+    ASSERT_EQ(finish_statement(status), 0) << i;
   }
   EXPECT_EQ(next_record(), count + 1);
   // Backwards, each by its number.
@@ -186,7 +182,7 @@ TEST_F(DirectRecords, many_records_are_read_back_by_number) {
     int32_t value = 0;
     int32_t status = begin_read_record(10, i, "(I6)", -1, read_error_return);
     if (status == 0) status = get_integer(&value);
-    ASSERT_EQ(finish(status), 0) << i;
+    ASSERT_EQ(finish_statement(status), 0) << i;
     ASSERT_EQ(value, i);
   }
   ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);

@@ -43,6 +43,12 @@ inline int32_t open_with(int32_t unit, const Specifiers& s) {
                    text(s.title), s.flags);
 }
 
+// The status of a statement whose item calls gave status: the first failure, else the end's.
+inline int32_t finish_statement(int32_t status) {
+  const int32_t end = end_statement();
+  return status != 0 ? status : end;
+}
+
 // One formatted record of one text, "(A)"; the status of the statement.
 inline int32_t write_line(int32_t unit, const std::string& line,
                           int32_t flags = write_error_return) {

@@ -1,0 +1,291 @@
+// Unformatted and binary transfer: every item moves as its bytes in memory order. A
+// sequential unformatted record lies between two 4-byte little-endian counts of its bytes; a
+// direct unformatted or binary record is exactly RECL bytes, padded with zero bytes; a
+// sequential binary file is its bytes and nothing else. Length markers that disagree or run
+// past the end of the file fail cleanly.
+
+#include <gtest/gtest.h>
+
+#include "file_statements.h"
+#include "hex_bytes.h"
+#include "temporary_directory.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace recio {
+namespace {
+
+using testing::contents_of;
+using testing::finish_statement;
+using testing::from_hex;
+using testing::make_file;
+using testing::open_with;
+
+constexpr int32_t recl = 8;
+
+// One unformatted WRITE on unit 10 (at the record when it is not 0) with the items put.
+int32_t write_items(int32_t record, const std::function<int32_t()>& items) {
+  int32_t status = record != 0 ? begin_write_unformatted_record(10, record, write_error_return)
+                               : begin_write_unformatted(10, write_error_return);
+  if (status == 0) status = items();
+  return finish_statement(status);
+}
+
+// One unformatted READ on unit 10 with end and error return.
+int32_t read_items(int32_t record, const std::function<int32_t()>& items) {
+  const int32_t flags = read_end_return | read_error_return;
+  int32_t status = record != 0 ? begin_read_unformatted_record(10, record, flags)
+                               : begin_read_unformatted(10, flags);
+  if (status == 0) status = items();
+  return finish_statement(status);
+}
+
+int32_t put_int(int32_t value) { return put_integer(value); }
+
+struct Kind {
+  const char* name;
+  testing::Specifiers open;
+};
+const testing::Specifiers sequential_unformatted{.file = "u.dat", .form = "UNFORMATTED"};
+const testing::Specifiers sequential_binary{.file = "u.dat", .form = "BINARY"};
+const testing::Specifiers direct_unformatted{.file = "u.dat", .access = "DIRECT", .form = "UNFORMATTED", .recl = &recl};
+const testing::Specifiers direct_binary{.file = "u.dat", .access = "DIRECT", .form = "BINARY", .recl = &recl};
+
+class UnformattedTransfer : public testing::InTemporaryDirectory {};
+
+// Every item kind as its bytes, worked out from the layouts of the values: little-endian
+// integers, IEEE reals (1.0f is 3F800000, 1.0 is 3FF0000000000000).
+TEST_F(UnformattedTransfer, every_item_kind_moves_as_its_bytes) {
+  struct Case {
+    const char* name;
+    std::function<int32_t()> put;
+    const char* hex;
+  };
+  const float halves[] = {0.5f, 2.0f};
+  const Case cases[] = {
+      {"1-byte integer", [] { return put_integer1(-1); }, "FF"},
+      {"2-byte integer", [] { return put_integer2(0x0102); }, "02 01"},
+      {"4-byte integer", [] { return put_integer(-2); }, "FE FF FF FF"},
+      {"4-byte logical", [] { return put_logical(1); }, "01 00 00 00"},
+      {"4-byte real", [] { return put_real(1.0f); }, "00 00 80 3F"},
+      {"8-byte real", [] { return put_double(-2.0); }, "00 00 00 00 00 00 00 C0"},
+      {"8-byte complex", [] { return put_complex(1.0f, 2.0f); }, "00 00 80 3F 00 00 00 40"},
+      {"16-byte complex", [] { return put_double_complex(1.0, -2.0); },
+       "00 00 00 00 00 00 F0 3F 00 00 00 00 00 00 00 C0"},
+      {"text of its length", [] { return put_text("ab c", 4); }, "61 62 20 63"},
+      {"array of reals in one call", [&] { return put_bytes(halves, sizeof halves); }, "00 00 00 3F 00 00 00 40"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(open_with(10, sequential_binary), 0);
+    ASSERT_EQ(write_items(0, c.put), 0) << c.name;
+    ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+    EXPECT_EQ(contents_of("u.dat"), from_hex(c.hex)) << c.name;
+    std::remove("u.dat");
+  }
+}
+
+TEST_F(UnformattedTransfer, records_are_laid_out_by_kind) {
+  struct Case {
+    const char* name;
+    testing::Specifiers open;
+    const char* hex;
+  };
+  // Each writes (7, 1.0f, "ab") as one statement, then an empty statement, then (9) (record 3
+  // on a direct unit, which leaves the records before in place).
+  const Case cases[] = {
+      {"sequential unformatted", sequential_unformatted,
+       "0A 00 00 00  07 00 00 00 00 00 80 3F 61 62  0A 00 00 00"
+       "00 00 00 00 00 00 00 00"
+       "04 00 00 00  09 00 00 00  04 00 00 00"},
+      {"sequential binary", sequential_binary, "07 00 00 00 00 00 80 3F 61 62  09 00 00 00"},
+      {"direct unformatted", direct_unformatted,
+       "07 00 00 00 00 00 80 3F  00 00 00 00 00 00 00 00  09 00 00 00 00 00 00 00"},
+      {"direct binary", direct_binary,
+       "07 00 00 00 00 00 80 3F  00 00 00 00 00 00 00 00  09 00 00 00 00 00 00 00"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(open_with(10, c.open), 0);
+    const bool direct = c.open.access != nullptr;
+    // The direct record of 10 bytes is longer than RECL 8: its first 8 bytes, and refused.
+    EXPECT_EQ(write_items(0, [] {
+                put_integer(7);
+                put_real(1.0f);
+                return put_text("ab", 2);
+              }),
+              direct ? 6443 : 0)
+        << c.name;
+    EXPECT_EQ(write_items(0, [] { return 0; }), 0) << c.name;
+    EXPECT_EQ(write_items(direct ? 3 : 0, [] { return put_int(9); }), 0) << c.name;
+    ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+    EXPECT_EQ(contents_of("u.dat"), from_hex(c.hex)) << c.name;
+    std::remove("u.dat");
+  }
+}
+
+TEST_F(UnformattedTransfer, sequential_records_read_back_a_record_a_statement) {
+  make_file("u.dat", from_hex("08 00 00 00 01 00 00 00 02 00 00 00 08 00 00 00"
+                              "04 00 00 00 03 00 00 00 04 00 00 00"
+                              "00 00 00 00 00 00 00 00"));
+  ASSERT_EQ(open_with(10, sequential_unformatted), 0);
+  int32_t a = 0, b = 0;
+  // The rest of a record is skipped.
+  EXPECT_EQ(read_items(0, [&] { return get_integer(&a); }), 0);
+  EXPECT_EQ(a, 1);
+  // Items beyond the record.
+  EXPECT_EQ(read_items(0, [&] {
+              get_integer(&a);
+              return get_integer(&b);
+            }),
+            6523);
+  EXPECT_EQ(a, 3);
+  // The empty record, then the end of the file.
+  EXPECT_EQ(read_items(0, [] { return 0; }), 0);
+  EXPECT_EQ(read_items(0, [&] { return get_integer(&a); }), -1);
+  // BACKSPACE steps back over the records by their trailing counts.
+  EXPECT_EQ(backspace_unit(10, unit_error_return), 0);
+  EXPECT_EQ(backspace_unit(10, unit_error_return), 0);
+  EXPECT_EQ(backspace_unit(10, unit_error_return), 0);
+  EXPECT_EQ(read_items(0, [&] { return get_integer(&b); }), 0);
+  EXPECT_EQ(b, 3);
+  // ENDFILE after the second record cuts the empty one off.
+  EXPECT_EQ(endfile_unit(10, unit_error_return), 0);
+  EXPECT_EQ(rewind_unit(10, unit_error_return), 0);
+  EXPECT_EQ(read_items(0, [&] {
+              get_integer(&a);
+              return get_integer(&b);
+            }),
+            0);
+  EXPECT_EQ(b, 2);
+  ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+  EXPECT_EQ(contents_of("u.dat").size(), 28u);
+}
+
+TEST_F(UnformattedTransfer, binary_and_direct_reads) {
+  make_file("u.dat", from_hex("01 00 00 00 02 00 00 00 03 00"));
+  ASSERT_EQ(open_with(10, sequential_binary), 0);
+  int32_t a = 0;
+  int16_t h = 0;
+  EXPECT_EQ(read_items(0, [&] { return get_integer(&a); }), 0);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(read_items(0, [&] { return get_integer(&a); }), 0);
+  EXPECT_EQ(a, 2);
+  // The end of the file inside an item is the end of the file.
+  EXPECT_EQ(read_items(0, [&] { return get_integer(&a); }), -1);
+  EXPECT_EQ(rewind_unit(10, unit_error_return), 0);
+  EXPECT_EQ(read_items(0, [&] { return get_bytes(&a, 4); }), 0);
+  EXPECT_EQ(backspace_unit(10, unit_error_return), 6437);
+  ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+
+  make_file("u.dat", from_hex("01 00 00 00 02 00 00 00  03 00 00 00 04 00 00 00"));
+  ASSERT_EQ(open_with(10, direct_unformatted), 0);
+  EXPECT_EQ(read_items(2, [&] { return get_integer(&a); }), 0);
+  EXPECT_EQ(a, 3);
+  InquireResult result;
+  ASSERT_EQ(inquire_unit(10, result, unit_error_return), 0);
+  EXPECT_EQ(result.nextrec, 3);
+  EXPECT_EQ(result.recl, 8);
+  EXPECT_EQ(result.access, "DIRECT");
+  EXPECT_EQ(result.form, "UNFORMATTED");
+  // Beyond the record, beyond the file, then a record named again.
+  EXPECT_EQ(read_items(1, [&] {
+              get_bytes(&a, 4);
+              get_bytes(&a, 4);
+              return get_integer2(&h);
+            }),
+            6523);
+  EXPECT_EQ(read_items(3, [&] { return get_integer(&a); }), -1);
+  EXPECT_EQ(read_items(0, [&] { return get_integer(&a); }), -1);
+  EXPECT_EQ(read_items(1, [&] { return get_integer(&a); }), 0);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(read_items(0, [&] { return get_integer2(&h); }), 0);
+  EXPECT_EQ(h, 3);
+  EXPECT_EQ(read_items(-1, [&] { return get_integer2(&h); }), 6441);
+  // A formatted statement, and a record number on a sequential unit.
+  EXPECT_EQ(begin_read_record(10, 1, "(I4)", -1, read_error_return), 0);
+  EXPECT_EQ(get_integer(&a), 6200);
+  EXPECT_EQ(end_statement(), 6200);
+  EXPECT_EQ(endfile_unit(10, unit_error_return), 6438);
+  ASSERT_EQ(open_with(11, {.file = "s.dat", .form = "UNFORMATTED"}), 0);
+  EXPECT_EQ(begin_write_unformatted_record(11, 1, write_error_return), 0);
+  EXPECT_EQ(end_statement(), 6445);
+  // Bytes in a formatted statement, and an unformatted statement on a formatted unit.
+  EXPECT_EQ(begin_write(default_output_unit, "(I4)", -1, nullptr, 0, write_error_return), 0);
+  EXPECT_EQ(put_bytes(&a, 4), 6447);
+  EXPECT_EQ(end_statement(), 6447);
+  EXPECT_EQ(begin_write_unformatted(default_output_unit, write_error_return), 0);
+  EXPECT_EQ(end_statement(), 6444);
+}
+
+TEST_F(UnformattedTransfer, bad_length_markers_fail_cleanly) {
+  struct Case {
+    const char* name;
+    const char* hex;
+    int32_t error;
+  };
+  const Case cases[] = {
+      {"twins disagree", "04 00 00 00 07 00 00 00 05 00 00 00", 6524},
+      {"count past the end", "10 00 00 00 07 00 00 00 10 00 00 00", 6525},
+      {"huge count", "FF FF FF FF 07 00 00 00 FF FF FF FF", 6525},
+      {"count above 2^31 - 1", "00 00 00 80 07 00 00 00", 6525},
+      {"file ends within the markers", "04 00 00", 6525},
+      {"no trailing marker", "04 00 00 00 07 00 00 00", 6525},
+  };
+  for (const Case& c : cases) {
+    make_file("u.dat", from_hex(c.hex));
+    ASSERT_EQ(open_with(10, sequential_unformatted), 0);
+    int32_t a = 0;
+    EXPECT_EQ(read_items(0, [&] { return get_integer(&a); }), c.error) << c.name;
+    ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+  }
+  // BACKSPACE over a record whose trailing count was changed under the unit: pointing before
+  // the start of the file, or disagreeing with its twin.
+  const Case backspaces[] = {
+      {"before the start", "04 00 00 00 07 00 00 00 40 00 00 00", 6525},
+      {"twins disagree", "04 00 00 00 07 00 00 00 00 00 00 00", 6524},
+  };
+  for (const Case& c : backspaces) {
+    make_file("u.dat", from_hex("04 00 00 00 07 00 00 00 04 00 00 00"));
+    ASSERT_EQ(open_with(10, sequential_unformatted), 0);
+    int32_t a = 0;
+    EXPECT_EQ(read_items(0, [&] { return get_integer(&a); }), 0) << c.name;
+    make_file("u.dat", from_hex(c.hex));
+    EXPECT_EQ(backspace_unit(10, unit_error_return), c.error) << c.name;
+    ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+  }
+}
+
+TEST_F(UnformattedTransfer, disagreeing_markers_are_reported) {
+  EXPECT_EXIT(
+      {
+        make_file("u.dat", from_hex("04 00 00 00 07 00 00 00 05 00 00 00"));
+        open_with(10, sequential_unformatted);
+        int32_t a = 0;
+        begin_read_unformatted(10, 0);
+        get_integer(&a);
+        end_statement();
+      },
+      ::testing::ExitedWithCode(1),
+      "\r\nrun-time error F6524: READ\\(u\\.dat\\)\r\n- length markers of an unformatted record disagree");
+}
+
+TEST_F(UnformattedTransfer, many_records_are_read_back) {
+  constexpr int count = 100000;
+  ASSERT_EQ(open_with(10, sequential_unformatted), 0);
+  for (int i = 1; i <= count; ++i) ASSERT_EQ(write_items(0, [i] { return put_int(i); }), 0) << i;
+  ASSERT_EQ(rewind_unit(10, unit_error_return), 0);
+  for (int i = 1; i <= count; ++i) {
+    int32_t a = 0;
+    ASSERT_EQ(read_items(0, [&] { return get_integer(&a); }), 0) << i;
+    ASSERT_EQ(a, i);
+  }
+  int32_t a = 0;
+  EXPECT_EQ(read_items(0, [&] { return get_integer(&a); }), -1);
+  ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+  EXPECT_EQ(contents_of("u.dat").size(), size_t{count} * 12);
+}
+
+}  // namespace
+}  // namespace recio
