@@ -142,7 +142,7 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
      "endfile_unit: the operating system refuses to cut the file at the current position; the "
      "report gives the system's reason"},
     {6437, "BACKSPACE on a unit whose records have no line ends",
-     "backspace_unit: a unit connected for direct access or FORM='BINARY' or 'UNFORMATTED'"},
+     "backspace_unit: a unit connected for direct access, or sequential with FORM='BINARY'"},
     {6438, "ENDFILE on a direct-access unit",
      "endfile_unit: a unit connected with ACCESS='DIRECT'"},
     {6439, "unit is in use by the statement in progress",
