@@ -30,15 +30,8 @@ class SequentialFileRecords final : public FileRecords {
 
   void backspace(Unit& unit) const override {
     const ErrorLabel label = ErrorLabel::backspace;
-    if (unit.at_end_of_file) {
-      // Before the end of file: a READ meets it again, a WRITE adds records after the last.
-      position_unit_at(unit, end_of_file_position(unit, label), label);
-      return;
-    }
-    write_out(unit, true, label);
-    const int64_t position = current_file_position(unit);
+    const int64_t position = position_to_step_back_from(unit);
     if (position == 0) return;
-    if (unit.action == Action::write) raise_io_failure(6434, label, unit.name);
     position_unit_at(unit, start_of_record_before(unit, position, label), label);
   }
 };

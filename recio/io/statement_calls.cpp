@@ -346,6 +346,7 @@ int32_t begin_read_unformatted_record(int32_t unit, int32_t record, int32_t flag
 int32_t put_bytes(const void* bytes, int64_t count) {
   return run_item(Direction::output, [&](IoStatement& s) {
     if (!s.unformatted) raise_io_failure(6447, ErrorLabel::generic);
+    if (bytes == nullptr && count > 0) raise_io_failure(6448, ErrorLabel::generic);
     append_unformatted_bytes(s, bytes, count);
   });
 }

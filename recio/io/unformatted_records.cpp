@@ -149,14 +149,8 @@ class SequentialUnformattedRecords final : public UnformattedRecords {
   // its twin.
   void backspace(Unit& unit) const override {
     const ErrorLabel label = ErrorLabel::backspace;
-    if (unit.at_end_of_file) {
-      position_unit_at(unit, end_of_file_position(unit, label), label);
-      return;
-    }
-    write_out(unit, true, label);
-    const int64_t position = current_file_position(unit);
+    const int64_t position = position_to_step_back_from(unit);
     if (position == 0) return;
-    if (unit.action == Action::write) raise_io_failure(6434, label, unit.name);
     unsigned char marker[marker_bytes];
     if (position < 2 * marker_bytes ||
         platform::read_at(unit.descriptor, position - marker_bytes, reinterpret_cast<char*>(marker), marker_bytes) !=

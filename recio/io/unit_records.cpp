@@ -137,6 +137,19 @@ void FileRecords::write_out(Unit& unit, bool /*end_open_record*/, ErrorLabel lab
   flush_file_buffer(unit, label);
 }
 
+int64_t FileRecords::position_to_step_back_from(Unit& unit) const {
+  const ErrorLabel label = ErrorLabel::backspace;
+  if (unit.at_end_of_file) {
+    // Before the end of file: a READ meets it again, a WRITE adds records after the last.
+    position_unit_at(unit, end_of_file_position(unit, label), label);
+    return 0;
+  }
+  write_out(unit, true, label);
+  const int64_t position = current_file_position(unit);
+  if (position != 0 && unit.action == Action::write) raise_io_failure(6434, label, unit.name);
+  return position;
+}
+
 void FileRecords::backspace(Unit& unit) const {
   raise_io_failure(6437, ErrorLabel::backspace, unit.name);
 }

@@ -50,6 +50,11 @@ class FileRecords : public UnitRecords {
 
  protected:
   // records_in_block: an output statement builds its records in the unit's block.
+  // BACKSPACE on a sequential file, up to the step back: at its end of file the unit goes before
+  // it (returns 0); otherwise what the unit owes its file is written out and the position to
+  // step back from is returned (0 at the start of the file, where nothing moves). Raises 6434
+  // when stepping back would need to read a file connected for writing only.
+  int64_t position_to_step_back_from(Unit& unit) const;
   constexpr FileRecords(bool sequential, bool records_in_block)
       : sequential_(sequential), records_in_block_(records_in_block) {}
   ~FileRecords() = default;

@@ -170,6 +170,8 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
      "length marker can count"},
     {6447, "byte transfer in a formatted or list-directed statement",
      "put_bytes, get_bytes: called in a statement begun with a format or list-directed"},
+    {6448, "output bytes with no place to take them from",
+     "put_bytes: a null pointer with a count above 0"},
     {6500, "read failed",
      "input: reading the file or standard input fails; backspace_unit: reading the file back "
      "fails (the report gives the system's reason), or the file ends before the unit's position "

@@ -217,6 +217,9 @@ TEST_F(UnformattedTransfer, binary_and_direct_reads) {
   EXPECT_EQ(end_statement(), 6447);
   EXPECT_EQ(begin_write_unformatted(default_output_unit, write_error_return), 0);
   EXPECT_EQ(end_statement(), 6444);
+  EXPECT_EQ(begin_write_unformatted(11, write_error_return), 0);
+  EXPECT_EQ(put_bytes(nullptr, 4), 6448);
+  EXPECT_EQ(end_statement(), 6448);
 }
 
 TEST_F(UnformattedTransfer, bad_length_markers_fail_cleanly) {
