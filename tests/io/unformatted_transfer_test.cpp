@@ -125,6 +125,32 @@ TEST_F(UnformattedTransfer, records_are_laid_out_by_kind) {
   }
 }
 
+// An existing direct file keeps the records not written; an existing sequential file is cut
+// where its first output statement begins.
+TEST_F(UnformattedTransfer, existing_files) {
+  const std::string three_records = from_hex("31 31 31 31 31 31 31 31  32 32 32 32 32 32 32 32  33 33 33 33 33 33 33 33");
+  make_file("u.dat", three_records);
+  ASSERT_EQ(open_with(10, direct_unformatted), 0);
+  EXPECT_EQ(write_items(2, [] { return put_int(9); }), 0);
+  ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+  EXPECT_EQ(contents_of("u.dat"),
+            from_hex("31 31 31 31 31 31 31 31  09 00 00 00 00 00 00 00  33 33 33 33 33 33 33 33"));
+
+  make_file("u.dat", from_hex("04 00 00 00 01 00 00 00 04 00 00 00  04 00 00 00 02 00 00 00 04 00 00 00"));
+  ASSERT_EQ(open_with(10, sequential_unformatted), 0);
+  int32_t a = 0;
+  EXPECT_EQ(read_items(0, [&] { return get_integer(&a); }), 0);
+  EXPECT_EQ(write_items(0, [] { return put_integer2(3); }), 0);
+  ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+  EXPECT_EQ(contents_of("u.dat"), from_hex("04 00 00 00 01 00 00 00 04 00 00 00  02 00 00 00 03 00 02 00 00 00"));
+
+  make_file("u.dat", three_records);
+  ASSERT_EQ(open_with(10, sequential_binary), 0);
+  EXPECT_EQ(write_items(0, [] { return put_text("ab", 2); }), 0);
+  ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+  EXPECT_EQ(contents_of("u.dat"), "ab");
+}
+
 TEST_F(UnformattedTransfer, sequential_records_read_back_a_record_a_statement) {
   make_file("u.dat", from_hex("08 00 00 00 01 00 00 00 02 00 00 00 08 00 00 00"
                               "04 00 00 00 03 00 00 00 04 00 00 00"
