@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include "file_statements.h"
+#include "recio/statements.h"
 #include "hex_bytes.h"
 #include "temporary_directory.h"
 
+#include <array>
+#include <complex>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace recio {
 namespace {
@@ -149,6 +153,41 @@ TEST_F(UnformattedTransfer, existing_files) {
   EXPECT_EQ(write_items(0, [] { return put_text("ab", 2); }), 0);
   ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
   EXPECT_EQ(contents_of("u.dat"), "ab");
+}
+
+// The typed statements: an array that lies contiguous in memory moves as one run of bytes.
+TEST_F(UnformattedTransfer, typed_statements_move_arrays_as_their_bytes) {
+  ASSERT_EQ(open_with(10, sequential_unformatted), 0);
+  const std::array<float, 2> halves{0.5f, 2.0f};
+  const int16_t shorts[2] = {1, -1};
+  const std::vector<std::complex<float>> complexes{{1.0f, 2.0f}};
+  EXPECT_EQ((Write(10, unformatted, {.error_return = true}) << int32_t{7} << halves << shorts << complexes << "ab").end(),
+            Status::ok);
+  ASSERT_EQ(rewind_unit(10, unit_error_return), 0);
+  int32_t n = 0;
+  std::vector<float> floats(2);
+  int16_t back[2] = {};
+  std::complex<float> c[1];
+  char text[2];
+  EXPECT_EQ((Read(10, unformatted, {.error_return = true}) >> n >> floats >> back >> c >> text).end(), Status::ok);
+  EXPECT_EQ(n, 7);
+  EXPECT_EQ(floats, std::vector<float>(halves.begin(), halves.end()));
+  EXPECT_EQ(back[1], -1);
+  EXPECT_EQ(c[0], std::complex<float>(1.0f, 2.0f));
+  EXPECT_EQ(std::string(text, 2), "ab");
+  ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+  EXPECT_EQ(contents_of("u.dat"), from_hex("1A 00 00 00  07 00 00 00  00 00 00 3F 00 00 00 40  01 00 FF FF"
+                                           "00 00 80 3F 00 00 00 40  61 62  1A 00 00 00"));
+
+  const int32_t four = 4;
+  ASSERT_EQ(open_with(10, {.file = "d.dat", .access = "DIRECT", .form = "FORMATTED", .recl = &four}), 0);
+  EXPECT_EQ((Write(10, Record{2}, "(I4)", {.error_return = true}) << int32_t{42}).end(), Status::ok);
+  EXPECT_EQ((Write(10, unformatted, Record{1}, {.error_return = true}) << int32_t{1}).end(), Status{6444});
+  int32_t value = 0;
+  EXPECT_EQ((Read(10, Record{2}, "(I4)", {.error_return = true}) >> value).end(), Status::ok);
+  EXPECT_EQ(value, 42);
+  ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+  EXPECT_EQ(contents_of("d.dat"), from_hex("00 00 00 00 00 00  20 20 34 32 0D 0A"));
 }
 
 TEST_F(UnformattedTransfer, sequential_records_read_back_a_record_a_statement) {

@@ -11,7 +11,8 @@
 // A statement object is the statement: constructing it is the begin call, each << or >> is
 // one item call, and its end (end(), or the destructor at the latest) is end_statement. So a
 // statement written on one line ends at the end of that line, and none can be left open.
-// Every typed call is exactly one plain call, made in the order the program makes them, so a
+// Every typed call is exactly one plain call (an array one call per element, or one put_bytes
+// or get_bytes in an unformatted statement), made in the order the program makes them, so a
 // program written with this layer writes the same bytes as one written with the plain calls.
 //
 // The C++ type of an item picks its kind: float is a 4-byte real, double an 8-byte real,
@@ -22,6 +23,13 @@
 // (recio::Array, recio::Matrix column by column, recio::IntegerArray, C arrays, std::array,
 // std::span, std::vector) put or get every element in order. A character variable is a
 // char array or a std::array of char: read, it is filled and padded with blanks.
+//
+// Direct access names its record, and an unformatted statement moves its items as their bytes
+// (an array that lies contiguous in memory in one put_bytes or get_bytes):
+//
+//     recio::Write(30, recio::Record{5}, "(I4)") << n;
+//     recio::Write(40, recio::unformatted) << n << samples;
+//     recio::Read(40, recio::unformatted, recio::Record{2}) >> n >> samples;
 //
 // A character buffer can serve as a file (an internal file):
 //
@@ -75,6 +83,17 @@ struct Status {
 inline constexpr Status Status::ok{0};
 inline constexpr Status Status::end_of_file{-1};
 inline constexpr Status Status::end_of_record{-2};
+
+// REC=: the record of a direct-access statement, from 1 on.
+struct Record {
+  int32_t number = 0;
+};
+
+// An unformatted statement: its items move as their bytes in memory order.
+struct Unformatted {
+  constexpr explicit Unformatted(int) {}  // no default: {} stays a format
+};
+inline constexpr Unformatted unformatted{0};
 
 // ADVANCE=: absent means YES.
 enum class Advance { yes, no };
@@ -168,6 +187,41 @@ template <typename T>
 concept ElementRange = std::ranges::input_range<const T> && !TextItem<T> && !std::is_array_v<T> &&
                        !is_char_variable<T>::value;
 
+// An array whose elements lie one after another in memory, of an item kind that is not text:
+// an unformatted statement moves it as one run of bytes.
+template <typename E>
+inline constexpr bool is_byte_element = std::is_arithmetic_v<E> && !std::is_same_v<E, char> && !std::is_same_v<E, bool>;
+template <typename E>
+inline constexpr bool is_byte_element<std::complex<E>> = true;
+template <>
+inline constexpr bool is_byte_element<Logical> = true;
+
+template <typename T>
+concept ByteArray = (std::is_array_v<T> && is_byte_element<std::remove_all_extents_t<T>>) ||
+                    (std::ranges::contiguous_range<const T> && std::ranges::sized_range<const T> &&
+                     is_byte_element<std::remove_cv_t<std::ranges::range_value_t<const T>>>);
+
+template <typename T>
+std::span<const std::byte> bytes_of(const T& array) {
+  if constexpr (is_recio_array<T>::value) {
+    return std::as_bytes(std::span(array.elements));
+  } else if constexpr (std::is_array_v<T>) {
+    return {reinterpret_cast<const std::byte*>(&array), sizeof(T)};
+  } else {
+    return std::as_bytes(std::span(std::ranges::data(array), std::ranges::size(array)));
+  }
+}
+template <typename T>
+std::span<std::byte> writable_bytes_of(T& array) {
+  if constexpr (is_recio_array<T>::value) {
+    return std::as_writable_bytes(std::span(array.elements));
+  } else if constexpr (std::is_array_v<T>) {
+    return {reinterpret_cast<std::byte*>(&array), sizeof(T)};
+  } else {
+    return std::as_writable_bytes(std::span(std::ranges::data(array), std::ranges::size(array)));
+  }
+}
+
 // The records of a buffer of record_length characters each (one record when 0).
 constexpr int32_t record_count_of(std::size_t size, int32_t record_length) {
   if (record_length <= 0) return 1;
@@ -227,6 +281,18 @@ class Write : public Statement {
                               detail::advance_length(options.advance),
                               options.error_return ? write_error_return : 0)) {}
 
+  // Direct access: the statement on the record.
+  Write(int32_t unit, Record record, std::string_view format, WriteOptions options = {})
+      : Statement(begin_write_record(unit, record.number, detail::format_text(format),
+                                     detail::length_of(format.size()),
+                                     options.error_return ? write_error_return : 0)) {}
+  // Unformatted, on the next record or on the record named.
+  Write(int32_t unit, Unformatted, WriteOptions options = {})
+      : Statement(begin_write_unformatted(unit, options.error_return ? write_error_return : 0)), unformatted_(true) {}
+  Write(int32_t unit, Unformatted, Record record, WriteOptions options = {})
+      : Statement(begin_write_unformatted_record(unit, record.number, options.error_return ? write_error_return : 0)),
+        unformatted_(true) {}
+
   // An internal file: list-directed without a format.
   Write(InternalFile file, InternalWriteOptions options) : Write(file, {}, options) {}
   explicit Write(InternalFile file, std::string_view format = {}, InternalWriteOptions options = {})
@@ -246,10 +312,19 @@ class Write : public Statement {
   }
 
  private:
+  bool unformatted_ = false;
+
   void put_text_item(std::string_view text) { keep(put_text(text.data(), detail::length_of(text.size()))); }
 
   template <typename T>
   void put(const T& item) {
+    if constexpr (detail::ByteArray<T> || detail::is_recio_array<T>::value) {
+      if (unformatted_) {
+        const auto bytes = detail::bytes_of(item);
+        keep(put_bytes(bytes.data(), static_cast<int64_t>(bytes.size())));
+        return;
+      }
+    }
     if constexpr (std::is_same_v<T, float>) {
       keep(put_real(item));
     } else if constexpr (std::is_same_v<T, double>) {
@@ -308,6 +383,14 @@ class Read : public Statement {
                              detail::advance_length(options.advance), options.size,
                              flags_of(options))) {}
 
+  Read(int32_t unit, Record record, std::string_view format, ReadOptions options = {})
+      : Statement(begin_read_record(unit, record.number, detail::format_text(format),
+                                    detail::length_of(format.size()), flags_of(options))) {}
+  Read(int32_t unit, Unformatted, ReadOptions options = {})
+      : Statement(begin_read_unformatted(unit, flags_of(options))), unformatted_(true) {}
+  Read(int32_t unit, Unformatted, Record record, ReadOptions options = {})
+      : Statement(begin_read_unformatted_record(unit, record.number, flags_of(options))), unformatted_(true) {}
+
   Read(InternalText file, InternalReadOptions options) : Read(file, {}, options) {}
   Read(InternalFile file, InternalReadOptions options) : Read(file, {}, options) {}
   explicit Read(InternalText file, std::string_view format = {}, InternalReadOptions options = {})
@@ -335,6 +418,8 @@ class Read : public Statement {
   }
 
  private:
+  bool unformatted_ = false;
+
   static int32_t flags_of(const ReadOptions& options) {
     return (options.end_return ? read_end_return : 0) |
            (options.record_return ? read_record_return : 0) |
@@ -343,6 +428,13 @@ class Read : public Statement {
 
   template <typename T>
   void get(T& target) {
+    if constexpr (!std::is_const_v<T> && (detail::ByteArray<T> || detail::is_recio_array<T>::value)) {
+      if (unformatted_) {
+        const auto bytes = detail::writable_bytes_of(target);
+        keep(get_bytes(bytes.data(), static_cast<int64_t>(bytes.size())));
+        return;
+      }
+    }
     if constexpr (std::is_const_v<T>) {
       static_assert(detail::always_false<T>, "recio::Read: an item read must be a variable, not a constant");
     } else if constexpr (std::is_same_v<T, float>) {
