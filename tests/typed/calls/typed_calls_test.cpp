@@ -84,6 +84,30 @@ int32_t begin_read_internal(const char* buffer, int32_t record_length, int32_t r
                 std::to_string(record_length) + " " + std::to_string(record_count) + " " +
                 text_or_null(format, format_length) + " " + std::to_string(flags));
 }
+int32_t begin_write_record(int32_t unit, int32_t number, const char* format, int32_t format_length, int32_t flags) {
+  return record("begin_write_record " + std::to_string(unit) + " " + std::to_string(number) + " " +
+                text_or_null(format, format_length) + " " + std::to_string(flags));
+}
+int32_t begin_read_record(int32_t unit, int32_t number, const char* format, int32_t format_length, int32_t flags) {
+  return record("begin_read_record " + std::to_string(unit) + " " + std::to_string(number) + " " +
+                text_or_null(format, format_length) + " " + std::to_string(flags));
+}
+int32_t begin_write_unformatted(int32_t unit, int32_t flags) {
+  return record("begin_write_unformatted " + std::to_string(unit) + " " + std::to_string(flags));
+}
+int32_t begin_read_unformatted(int32_t unit, int32_t flags) {
+  return record("begin_read_unformatted " + std::to_string(unit) + " " + std::to_string(flags));
+}
+int32_t begin_write_unformatted_record(int32_t unit, int32_t number, int32_t flags) {
+  return record("begin_write_unformatted_record " + std::to_string(unit) + " " + std::to_string(number) + " " +
+                std::to_string(flags));
+}
+int32_t begin_read_unformatted_record(int32_t unit, int32_t number, int32_t flags) {
+  return record("begin_read_unformatted_record " + std::to_string(unit) + " " + std::to_string(number) + " " +
+                std::to_string(flags));
+}
+int32_t put_bytes(const void*, int64_t count) { return record("put_bytes " + std::to_string(count)); }
+int32_t get_bytes(void*, int64_t count) { return record("get_bytes " + std::to_string(count)); }
 int32_t set_repeat_values(const int32_t* values, int32_t count) {
   std::string call = "set_repeat_values";
   for (int32_t i = 0; i < count; ++i) call += " " + std::to_string(values[i]);
@@ -194,6 +218,28 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"begin_write -34000 null null 0", "put_real 1.000000", "put_real 2.000000",
                   "put_real 3.000000", "put_real 4.000000", "put_integer 5", "put_integer 6", "end_statement"}},
+        CallCase{"unformatted_arrays_go_in_one_call_each",
+                 [] {
+                   const std::vector<int32_t> v{5, 6};
+                   Write(20, unformatted) << matrix_1_to_4() << v << int16_t{1} << "ab";
+                   Write(21, unformatted, Record{3}, {.error_return = true}) << v;
+                   float parts[3];
+                   Read(22, unformatted, {.end_return = true}) >> parts;
+                   Read(23, unformatted, Record{2}) >> parts[0];
+                 },
+                 {"begin_write_unformatted 20 0", "put_bytes 16", "put_bytes 8", "put_integer2 1", "put_text 'ab'",
+                  "end_statement", "begin_write_unformatted_record 21 3 1", "put_bytes 8", "end_statement",
+                  "begin_read_unformatted 22 1", "get_bytes 12", "end_statement",
+                  "begin_read_unformatted_record 23 2 0", "get_real", "end_statement"}},
+        CallCase{"direct_access_statements_name_their_record",
+                 [] {
+                   const std::vector<int32_t> v{5, 6};
+                   Write(20, Record{4}, "(2I3)") << v;
+                   int32_t n = 0;
+                   Read(21, Record{1}, "(I3)", {.error_return = true}) >> n;
+                 },
+                 {"begin_write_record 20 4 '(2I3)' 0", "put_integer 5", "put_integer 6", "end_statement",
+                  "begin_read_record 21 1 '(I3)' 4", "get_integer", "end_statement"}},
         CallCase{"read_with_every_flag_and_the_size_target",
                  [] {
                    int32_t size = 0;
