@@ -60,19 +60,30 @@ class DirectFileRecords final : public FileRecords {
     if (n > room) s.fail(6443);
   }
 
-  // Reading a record beyond the last is the end of the file.
+  // Reading a record beyond the last is the end of the file. A record that lies whole in the
+  // file and does not end in CR LF was never written (a gap left by writing beyond the end) or
+  // belongs to a file of another record length: it is refused (6526) before it is read, so
+  // that its bytes never run into the record after it.
   RecordReading begin_input(IoStatement& s) const override {
     Unit& unit = *s.unit;
+    write_out(unit, false, ErrorLabel::read);
+    const int64_t start = s.record_number > 0 ? start_of_record(unit, s.record_number) : current_file_position(unit);
+    const int64_t size = platform::file_size(unit.descriptor);
     if (s.record_number > 0) {
-      const int64_t start = start_of_record(unit, s.record_number);
-      write_out(unit, false, ErrorLabel::read);
-      const int64_t size = platform::file_size(unit.descriptor);
       if (size >= 0 && start >= size) {
         position_unit_at(unit, size, ErrorLabel::read);
         unit.at_end_of_file = true;
         s.fail(6501);
       }
       if (unit.write_mode || current_file_position(unit) != start) position_unit_at(unit, start, ErrorLabel::read);
+    }
+    if (start % unit.record_length == 0 && size >= 0 && start + unit.record_length <= size) {
+      char line_end[file_line_end_length] = {};
+      const ssize_t got = platform::read_at(unit.descriptor, start + unit.record_length - file_line_end_length,
+                                            line_end, file_line_end_length);
+      // The unit reads on from the descriptor where its buffer ends.
+      platform::seek_to(unit.descriptor, unit.file_position);
+      if (got == file_line_end_length && (line_end[0] != '\r' || line_end[1] != '\n')) s.fail(6526);
     }
     return FileRecords::begin_input(s);
   }

@@ -228,6 +228,10 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
     {6525, "length marker points past the end of the file",
      "input, backspace_unit: a sequential unformatted record's 4-byte count runs beyond the end "
      "(or the start) of the file, or the file ends within a length marker"},
+    {6526, "direct-access record never written",
+     "input: a record of a direct-access formatted unit that lies whole in the file does not end "
+     "in CR LF: a record between those written beyond the end of the file, or a file written "
+     "with another RECL"},
     {6600, "array index outside its bounds",
      "an index outside the bounds of an Array, Matrix or IntegerArray"},
     {6601, "data item with no statement begun",

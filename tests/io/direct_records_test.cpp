@@ -126,6 +126,27 @@ TEST_F(DirectRecords, records_are_read_by_number_and_after_the_last) {
   EXPECT_EQ(next_record(), 1);
 }
 
+// A record between those written beyond the end, and a file of another record length, are
+// refused before their bytes run into the next record; the records around them read well.
+TEST_F(DirectRecords, records_never_written_are_refused) {
+  make_file("d.dat", from_hex("61 62 20 20 0D 0A  00 00 00 00 00 00  77 78 79 7A 0D 0A"));
+  open_direct();
+  std::string text;
+  EXPECT_EQ(read_text(0, text), 0);
+  EXPECT_EQ(text, "ab  ");
+  EXPECT_EQ(read_text(0, text), 6526);
+  EXPECT_EQ(read_text(2, text), 6526);
+  EXPECT_EQ(read_text(3, text), 0);
+  EXPECT_EQ(text, "wxyz");
+  EXPECT_EQ(next_record(), 4);
+  EXPECT_EQ(read_text(1, text), 0);
+  EXPECT_EQ(read_text(0, text), 6526);
+  ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+  make_file("d.dat", "abc\r\ndef\r\n");
+  open_direct();
+  EXPECT_EQ(read_text(1, text), 6526);
+}
+
 TEST_F(DirectRecords, record_numbers_and_lengths_are_checked) {
   open_direct();
   EXPECT_EQ(write_texts(0, {"abcd"}), 0);
