@@ -8,8 +8,8 @@
 // every statement shares, not to a unit. A formatted statement writes them before its first
 // character (a file record then begins with them); a list-directed output statement begins
 // its own layout with the one blank that opens its record and drops them. Input statements
-// write no record and leave them owed, and so do statements on an internal file, whose
-// records are no unit's line. Every other output statement ends owing nothing.
+// write no record and leave them owed, and so do statements on an internal file and
+// unformatted statements, whose records are no unit's line. Every other output statement ends owing nothing.
 //
 // This file is their one owner: the output statement takes them when it starts and gives
 // back what it still owes when it ends.

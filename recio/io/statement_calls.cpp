@@ -82,7 +82,11 @@ void finish_output(IoStatement& s) {
   begin_statement_on_unit(s);
   const OutputBegun begun = s.target->begin_output(s);
   try {
-    if (s.unformatted) return write_unformatted_record(s);
+    if (s.unformatted) {
+      // An unformatted record is no line: the blanks owed stay owed.
+      write_unformatted_record(s);
+      return s.target->end_output(s, begun.owed_blanks);
+    }
     write_output_records(s, begun);
   } catch (const IoFailure& failure) {
     if (failure.failed_write) s.target->take_back_output(s, begun);

@@ -190,6 +190,20 @@ TEST_F(UnformattedTransfer, typed_statements_move_arrays_as_their_bytes) {
   EXPECT_EQ(contents_of("d.dat"), from_hex("00 00 00 00 00 00  20 20 34 32 0D 0A"));
 }
 
+// An unformatted record is no line: the blanks a formatted statement left owed before its
+// kept-open record goes on stay owed across it.
+TEST_F(UnformattedTransfer, blanks_owed_stay_owed_across_an_unformatted_statement) {
+  ASSERT_EQ(open_with(11, {.file = "t.txt"}), 0);
+  ASSERT_EQ(open_with(10, sequential_binary), 0);
+  ASSERT_EQ(begin_write(11, "(A,3X,$)", -1, nullptr, 0, write_error_return), 0);
+  ASSERT_EQ(put_text("a", 1), 0);
+  ASSERT_EQ(end_statement(), 0);
+  EXPECT_EQ(write_items(0, [] { return put_int(1); }), 0);
+  ASSERT_EQ(testing::write_line(11, "b"), 0);
+  close_all_units();
+  EXPECT_EQ(contents_of("t.txt"), "a   b\r\n");
+}
+
 TEST_F(UnformattedTransfer, sequential_records_read_back_a_record_a_statement) {
   make_file("u.dat", from_hex("08 00 00 00 01 00 00 00 02 00 00 00 08 00 00 00"
                               "04 00 00 00 03 00 00 00 04 00 00 00"
