@@ -117,4 +117,37 @@ struct WholeFile {
   std::vector<char> bytes;
 };
 
+// Unformatted files: a record is a 4-byte little-endian count of its bytes, the bytes, and
+// the count again. The items files hold records of this many 4-byte reals (one statement's).
+constexpr long unformatted_items_per_statement = 50;
+constexpr size_t length_marker_size = 4;
+
+// One unformatted record of count 4-byte reals to file, as stdio writes it; false when a write
+// fails.
+inline bool write_unformatted_record(std::FILE* file, const float* values, size_t count) {
+  const uint32_t length = static_cast<uint32_t>(count * sizeof(float));  // little-endian host
+  return std::fwrite(&length, sizeof length, 1, file) == 1 &&
+         std::fwrite(values, sizeof(float), count, file) == count &&
+         std::fwrite(&length, sizeof length, 1, file) == 1;
+}
+
+// Direct-access text files: one F16.6 value a record, each record its 16 characters and CR LF.
+constexpr int direct_record_length = 16;
+constexpr size_t direct_record_size = direct_record_length + line_end_length;
+
+// The record numbers direct-read visits: a second linear congruential sequence modulo 2^32,
+// started at 7, its upper bits taken modulo the record count; records from 1 on.
+class RecordPicker {
+ public:
+  explicit RecordPicker(long records) : records(static_cast<uint32_t>(records)) {}
+  long next() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<long>((state >> 8) % records) + 1;
+  }
+
+ private:
+  uint32_t records;
+  uint32_t state = 7;
+};
+
 }  // namespace recio_bench

@@ -7,6 +7,17 @@
 //   recio-bench format-write N FILE  N format values under (F7.5), 30 items per statement
 //   recio-bench format-read N FILE   N reals of a list-write file under (4F16.6), 50 items per
 //                                    statement as they were written; prints N and the sum
+//   recio-bench unformatted-write N FILE        N list values in one statement of one array
+//                                               (one put_bytes), to an unformatted unit 20
+//   recio-bench unformatted-write-items N FILE  the same values 50 items per statement
+//   recio-bench unformatted-read N FILE         N reals of an unformatted-write file in one
+//                                               statement of one array; prints N and the sum
+//   recio-bench unformatted-read-items N FILE   N reals of an unformatted-write-items file, 50
+//                                               items per statement
+//   recio-bench direct-write N FILE             N format values to records 1 to N of a direct
+//                                               formatted file (RECL=16, F16.6)
+//   recio-bench direct-read N FILE              N records of a direct-write file in a seeded
+//                                               random order; prints N and the sum
 
 #include <algorithm>
 #include <cstdint>
@@ -27,7 +38,10 @@ constexpr int32_t input_unit = 10;
 constexpr char f7_5_format[] = "(F7.5)";
 // The columns of a list-write file: four fields of 16 characters to a record.
 constexpr char list_columns_format[] = "(4F16.6)";
-constexpr char usage_arguments[] = "list-write|list-read|format-write|format-read|one-statement-write N FILE";
+constexpr char direct_format[] = "(F16.6)";
+constexpr char usage_arguments[] =
+    "list-write|list-read|format-write|format-read|one-statement-write|unformatted-write|"
+    "unformatted-write-items|unformatted-read|unformatted-read-items|direct-write|direct-read N FILE";
 
 // The runtime keeps the process arguments to itself, so the driver reads its own from the
 // kernel: NUL-separated words, the program name first.
@@ -51,6 +65,17 @@ std::vector<std::string> command_line_words() {
 
 void connect(int32_t unit, const std::string& file_name) {
   recio::open_unit(unit, file_name.c_str(), static_cast<int32_t>(file_name.size()));
+}
+
+recio::OpenText text_of(const char* text) { return {text, static_cast<int32_t>(std::strlen(text))}; }
+
+// OPEN with FILE=, ACCESS=, FORM= and RECL= (null: absent); the rest as OPEN leaves them.
+void connect(int32_t unit, const std::string& file_name, const char* access, const char* form,
+             const int32_t* recl) {
+  const recio::OpenText none;
+  recio::open_unit(unit, {file_name.c_str(), static_cast<int32_t>(file_name.size())}, none,
+                   text_of(access), text_of(form), recl, none, none, none, none, none, nullptr,
+                   none, nullptr, none, none, none, 0);
 }
 
 // items_per_statement list values in each statement.
@@ -113,6 +138,85 @@ void read_format_values(long n, const std::string& file_name) {
   print_count_and_sum(n, values);
 }
 
+std::vector<float> list_values(long n) {
+  std::vector<float> values(static_cast<size_t>(n));
+  ValueGenerator generator;
+  for (float& value : values) value = generator.next_list_value();
+  return values;
+}
+
+// One statement whose one item is the array of all N values: one record, one put_bytes.
+void write_unformatted_array(long n, const std::string& file_name) {
+  connect(output_unit, file_name, "SEQUENTIAL", "UNFORMATTED", nullptr);
+  const std::vector<float> values = list_values(n);
+  recio::begin_write_unformatted(output_unit, 0);
+  recio::put_bytes(values.data(), static_cast<int64_t>(values.size() * sizeof(float)));
+  recio::end_statement();
+}
+
+// The values as they are made, 50 items a statement: a record of 50 reals each.
+void write_unformatted_items(long n, const std::string& file_name) {
+  connect(output_unit, file_name, "SEQUENTIAL", "UNFORMATTED", nullptr);
+  ValueGenerator values;
+  for (long done = 0; done < n;) {
+    const long items = std::min(recio_bench::unformatted_items_per_statement, n - done);
+    recio::begin_write_unformatted(output_unit, 0);
+    for (long i = 0; i < items; ++i) recio::put_real(values.next_list_value());
+    recio::end_statement();
+    done += items;
+  }
+}
+
+void read_unformatted_array(long n, const std::string& file_name) {
+  connect(input_unit, file_name, "SEQUENTIAL", "UNFORMATTED", nullptr);
+  std::vector<float> values(static_cast<size_t>(n));
+  recio::begin_read_unformatted(input_unit, 0);
+  recio::get_bytes(values.data(), static_cast<int64_t>(values.size() * sizeof(float)));
+  recio::end_statement();
+  print_count_and_sum(n, values);
+}
+
+void read_unformatted_items(long n, const std::string& file_name) {
+  connect(input_unit, file_name, "SEQUENTIAL", "UNFORMATTED", nullptr);
+  std::vector<float> values(static_cast<size_t>(n));
+  for (long done = 0; done < n;) {
+    const long items = std::min(recio_bench::unformatted_items_per_statement, n - done);
+    recio::begin_read_unformatted(input_unit, 0);
+    for (long i = 0; i < items; ++i) recio::get_real(&values[static_cast<size_t>(done + i)]);
+    recio::end_statement();
+    done += items;
+  }
+  print_count_and_sum(n, values);
+}
+
+constexpr int32_t direct_record_length = recio_bench::direct_record_length;
+
+void write_direct_records(long n, const std::string& file_name) {
+  connect(output_unit, file_name, "DIRECT", "FORMATTED", &direct_record_length);
+  ValueGenerator values;
+  for (long record = 1; record <= n; ++record) {
+    recio::begin_write_record(output_unit, static_cast<int32_t>(record), direct_format,
+                              sizeof direct_format - 1, 0);
+    recio::put_real(values.next_format_value());
+    recio::end_statement();
+  }
+}
+
+// N statements, each naming a record of the seeded random order; the sum is of the values in
+// the order they were read.
+void read_direct_records(long n, const std::string& file_name) {
+  connect(input_unit, file_name, "DIRECT", "FORMATTED", &direct_record_length);
+  std::vector<float> values(static_cast<size_t>(n));
+  recio_bench::RecordPicker records(n);
+  for (float& value : values) {
+    recio::begin_read_record(input_unit, static_cast<int32_t>(records.next()), direct_format,
+                             sizeof direct_format - 1, 0);
+    recio::get_real(&value);
+    recio::end_statement();
+  }
+  print_count_and_sum(n, values);
+}
+
 }  // namespace
 
 int program_main() {
@@ -134,6 +238,18 @@ int program_main() {
     read_format_values(n, file_name);
   } else if (mode == "format-write") {
     write_format_values(n, file_name);
+  } else if (mode == "unformatted-write") {
+    write_unformatted_array(n, file_name);
+  } else if (mode == "unformatted-write-items") {
+    write_unformatted_items(n, file_name);
+  } else if (mode == "unformatted-read") {
+    read_unformatted_array(n, file_name);
+  } else if (mode == "unformatted-read-items") {
+    read_unformatted_items(n, file_name);
+  } else if (mode == "direct-write") {
+    write_direct_records(n, file_name);
+  } else if (mode == "direct-read") {
+    read_direct_records(n, file_name);
   } else {
     recio_bench::exit_with_usage(program, usage_arguments);
   }
