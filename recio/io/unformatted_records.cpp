@@ -4,9 +4,10 @@
 // shorter one padded with zero bytes). A list-directed or formatted statement on them fails
 // with 6200.
 //
-// Input reads the file where the record lies (never through the block), and a count read
-// from the file is trusted only after it has been checked against the file's size: nothing
-// is allocated from it. The unit stands after the record from the start of the statement,
+// Input reads the file where the record lies: a sequential unformatted record that fits the
+// block is read into it whole with its trailing count in one read, any other record item by
+// item from its place in the file. A count read from the file is trusted only after it has
+// been checked against the file's size: nothing is allocated from it. The unit stands after the record from the start of the statement,
 // so a statement that fails leaves the record behind it.
 
 #include <algorithm>
@@ -94,6 +95,27 @@ int64_t start_of_record(const Unit& unit, int32_t record) {
   return int64_t{record - 1} * unit.record_length;
 }
 
+// A record of count bytes (more than none) that fits the unit's block with its trailing count
+// is read into the block whole with one read from at, its items then taken from there; false
+// (the block left empty) for a larger record or a read that brings less. The block holds the
+// record's bytes from 0 to buffer_end; no byte of it counts as read from the file.
+bool hold_record(const IoStatement& s, int64_t at, uint32_t count) {
+  Unit& unit = *s.unit;
+  if (count == 0 || unit.buffer == nullptr || int64_t{count} + marker_bytes > int64_t{unit.buffer_size}) return false;
+  const auto want = static_cast<size_t>(count) + marker_bytes;
+  const ssize_t got = platform::read_at(unit.descriptor, at, unit.buffer.get(), want);
+  if (got < 0) fail_read(s, std::strerror(errno));
+  if (static_cast<size_t>(got) != want) return false;
+  unit.buffer_position = 0;
+  unit.buffer_end = static_cast<int>(count);
+  return true;
+}
+
+// The trailing count of a record held in the block.
+uint32_t held_twin(const Unit& unit, uint32_t count) {
+  return count_of(reinterpret_cast<const unsigned char*>(unit.buffer.get()) + count);
+}
+
 class UnformattedRecords : public FileRecords {
  public:
   void admit(IoStatement& s) const override {
@@ -135,7 +157,7 @@ class SequentialUnformattedRecords final : public UnformattedRecords {
       fail_marker(s, 6525, "the length marker at byte " + std::to_string(start) + " counts " +
                                std::to_string(count) + " bytes, beyond the end of the file");
     const int64_t trailing = start + marker_bytes + count;
-    const uint32_t twin = read_marker(s, trailing);
+    const uint32_t twin = hold_record(s, start + marker_bytes, count) ? held_twin(unit, count) : read_marker(s, trailing);
     if (twin != count)
       fail_marker(s, 6524, "the length markers at bytes " + std::to_string(start) + " and " + std::to_string(trailing) +
                                " count " + std::to_string(count) + " and " + std::to_string(twin) + " bytes");
@@ -143,6 +165,12 @@ class SequentialUnformattedRecords final : public UnformattedRecords {
     s.unformatted_left = count;
     unit.file_position = trailing + marker_bytes;
     return {};
+  }
+
+  // The block, which input does not otherwise use, is emptied at the end of the statement.
+  void end_input(IoStatement& s) const override {
+    FileRecords::end_input(s);
+    s.unit->buffer_position = s.unit->buffer_end = 0;
   }
 
   // Steps back over the record before the position by its trailing count, checked against
@@ -278,6 +306,15 @@ void write_unformatted_record(IoStatement& s) {
 void read_unformatted_bytes(IoStatement& s, void* target, int64_t count) {
   if (count <= 0) return;
   if (s.unformatted_left >= 0 && count > s.unformatted_left) s.fail(6523);
+  Unit& unit = *s.unit;
+  if (unit.buffer_end > 0 && s.unformatted_left >= 0) {
+    // A sequential record held in the block: what is left of it lies at buffer_position.
+    std::memcpy(target, unit.buffer.get() + unit.buffer_position, static_cast<size_t>(count));
+    unit.buffer_position += static_cast<int>(count);
+    s.unformatted_next += count;
+    s.unformatted_left -= count;
+    return;
+  }
   const ssize_t got = platform::read_at(s.unit->descriptor, s.unformatted_next, static_cast<char*>(target),
                                         static_cast<size_t>(count));
   if (got < 0) fail_read(s, std::strerror(errno));

@@ -353,6 +353,40 @@ TEST_F(UnformattedTransfer, disagreeing_markers_are_reported) {
       "\r\nrun-time error F6524: READ\\(u\\.dat\\)\r\n- length markers of an unformatted record disagree");
 }
 
+// A record that fits the block with its trailing count is read whole into the block, a larger
+// one from the file item by item: both read the same, items beyond them are 6523 after the
+// items before, and the unit stands after the record either way.
+TEST_F(UnformattedTransfer, records_read_through_the_block_and_past_it_read_alike) {
+  const int32_t blocksize = 16;
+  testing::Specifiers small_block = sequential_unformatted;
+  small_block.blocksize = &blocksize;
+  make_file("u.dat", from_hex("0C 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 0C 00 00 00"
+                              "10 00 00 00 04 00 00 00 05 00 00 00 06 00 00 00 07 00 00 00 10 00 00 00"
+                              "0C 00 00 00 08 00 00 00 09 00 00 00 0A 00 00 00 0C 00 00 00"
+                              "04 00 00 00 0B 00 00 00 05 00 00 00"));
+  ASSERT_EQ(open_with(10, small_block), 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    std::array<int32_t, 5> v{};
+    // Three items of the 12-byte record (in the block), four of the 16-byte one (from the file).
+    EXPECT_EQ(read_items(0, [&] { get_integer(&v[0]); get_integer(&v[1]); return get_integer(&v[2]); }), 0);
+    EXPECT_EQ((std::array<int32_t, 3>{v[0], v[1], v[2]}), (std::array<int32_t, 3>{1, 2, 3}));
+    EXPECT_EQ(read_items(0, [&] { get_integer(&v[0]); get_integer(&v[1]); get_integer(&v[2]); return get_integer(&v[3]); }), 0);
+    EXPECT_EQ((std::array<int32_t, 4>{v[0], v[1], v[2], v[3]}), (std::array<int32_t, 4>{4, 5, 6, 7}));
+    // One item beyond the held record: the three before it are read.
+    v = {};
+    EXPECT_EQ(read_items(0, [&] {
+                for (int i = 0; i < 3; ++i) get_integer(&v[static_cast<size_t>(i)]);
+                return get_integer(&v[3]);
+              }),
+              6523);
+    EXPECT_EQ((std::array<int32_t, 3>{v[0], v[1], v[2]}), (std::array<int32_t, 3>{8, 9, 10}));
+    // Its twin was read with it: a trailing count that disagrees is still 6524.
+    EXPECT_EQ(read_items(0, [&] { return get_integer(&v[4]); }), 6524);
+    EXPECT_EQ(rewind_unit(10, unit_error_return), 0);
+  }
+  ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+}
+
 TEST_F(UnformattedTransfer, many_records_are_read_back) {
   constexpr int count = 100000;
   ASSERT_EQ(open_with(10, sequential_unformatted), 0);
