@@ -9,6 +9,7 @@
 
 #include "recio/io/file_positioning.h"
 #include "recio/io/io_statement.h"
+#include "recio/io/record_reading.h"
 #include "recio/io/record_writing.h"
 #include "recio/io/unit_records.h"
 #include "recio/platform/files.h"
@@ -78,6 +79,19 @@ class DirectFileRecords final : public FileRecords {
       if (unit.write_mode || current_file_position(unit) != start) position_unit_at(unit, start, ErrorLabel::read);
     }
     if (start % unit.record_length == 0 && size >= 0 && start + unit.record_length <= size) {
+      // A record of a block that begins empty at it is checked in the block the statement
+      // reads it from: one read for the record and its check.
+      if (unit.buffer_position == unit.buffer_end && unit.file_position == start) {
+        refill_buffer(unit, ErrorLabel::read);
+        if (unit.buffer_file_bytes >= unit.record_length) {
+          const char* line_end = unit.buffer.get() + unit.record_length - file_line_end_length;
+          if (line_end[0] != '\r' || line_end[1] != '\n') {
+            position_unit_at(unit, start, ErrorLabel::read);
+            s.fail(6526);
+          }
+          return FileRecords::begin_input(s);
+        }
+      }
       char line_end[file_line_end_length] = {};
       const ssize_t got = platform::read_at(unit.descriptor, start + unit.record_length - file_line_end_length,
                                             line_end, file_line_end_length);

@@ -147,6 +147,21 @@ TEST_F(DirectRecords, records_never_written_are_refused) {
   EXPECT_EQ(read_text(1, text), 6526);
 }
 
+// The check is the same whether the record fits the unit's block or is longer than it.
+TEST_F(DirectRecords, records_longer_than_the_block_are_checked_alike) {
+  const int32_t blocksize = 4;
+  make_file("d.dat", from_hex("61 62 20 20 0D 0A  00 00 00 00 00 00  77 78 79 7A 0D 0A"));
+  ASSERT_EQ(open_with(10, {.file = "d.dat", .access = "DIRECT", .form = "FORMATTED", .recl = &recl,
+                           .blocksize = &blocksize}),
+            0);
+  std::string text;
+  EXPECT_EQ(read_text(3, text), 0);
+  EXPECT_EQ(text, "wxyz");
+  EXPECT_EQ(read_text(2, text), 6526);
+  EXPECT_EQ(read_text(1, text), 0);
+  EXPECT_EQ(text, "ab  ");
+}
+
 TEST_F(DirectRecords, record_numbers_and_lengths_are_checked) {
   open_direct();
   EXPECT_EQ(write_texts(0, {"abcd"}), 0);
