@@ -40,19 +40,10 @@ namespace {
 constexpr size_t header_size = 2;
 constexpr size_t max_moves = 48;
 constexpr int32_t unit = 10;
-constexpr std::array<int32_t, 4> block_sizes = {0, 1, 1025, 4096};
 
 const std::string& file_path() { return fuzz_file_path("recio-control-fuzz", "control.dat"); }
 
-void connect_file(int32_t block_size) {
-  const std::string name = file_path();
-  const OpenText none;
-  const int32_t* blocksize = block_size != 0 ? &block_size : nullptr;
-  if (open_unit(unit, OpenText{name.data(), static_cast<int32_t>(name.size())}, none, none, none,
-                nullptr, none, none, none, none, none, blocksize, none, nullptr, none, none, none,
-                1) != 0)
-    property_failed("open_unit failed on a file that exists");
-}
+void connect_file(int32_t block_size) { connect_fuzz_file(unit, file_path(), {}, {}, nullptr, block_size); }
 
 void check_code(int32_t code) {
   if (code == 0 || code == -1) return;
@@ -156,12 +147,9 @@ void close_or_inquire(unsigned argument, int32_t block_size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace recio::fuzzing;
   if (size < header_size) return 0;
-  const int32_t block_size = block_sizes[data[0] % block_sizes.size()];
-  size_t moves = data[1] % max_moves;
-  if (moves > size - header_size) moves = size - header_size;
-  const uint8_t* move = data + header_size;
+  const int32_t block_size = file_block_sizes[data[0] % file_block_sizes.size()];
   reset_units_silently();
-  write_fuzz_file(file_path(), move + moves, size - header_size - moves);
+  const auto [move, moves] = write_file_after_moves(file_path(), data, size, header_size, max_moves);
   connect_file(block_size);
   for (size_t i = 0; i < moves; ++i) {
     const unsigned argument = move[i] >> 3;

@@ -63,12 +63,7 @@ std::string file_path() { return fuzz_file_path("recio-file-fuzz", "input.dat");
 void connect_file(const Setting& setting) {
   std::string name = file_path();
   if (setting.has(mode_bit::padded_name)) name = "  " + name + "   ";
-  const OpenText none;
-  const int32_t* block_size = setting.block_size != 0 ? &setting.block_size : nullptr;
-  int32_t code = open_unit(setting.unit, OpenText{name.data(), static_cast<int32_t>(name.size())}, none, none,
-                           none, nullptr, none, none, none, none, none, block_size, none, nullptr, none,
-                           none, none, 1);
-  if (code != 0) property_failed("open_unit failed on a file that exists");
+  connect_fuzz_file(setting.unit, name, {}, {}, nullptr, setting.block_size);
 }
 
 // Returns the file's bytes for the value check, empty when the data holds no value text.

@@ -6,8 +6,10 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,8 +17,13 @@
 #include "fuzz/fuzz_console.h"
 #include "recio/io/unit_table.h"
 #include "recio/platform/system_calls.h"
+#include "recio/recio.h"
 
 namespace recio::fuzzing {
+
+// BLOCKSIZE values the file targets choose from: 0 stands for absent; 1 rounds up to the
+// smallest buffer, so records straddle its refills at many offsets.
+constexpr std::array<int32_t, 4> file_block_sizes = {0, 1, 1025, 4096};
 
 struct FuzzFile {
   std::string directory;
@@ -60,6 +67,34 @@ inline void write_fuzz_file(const std::string& path, const void* bytes, size_t s
     size -= static_cast<size_t>(written);
   }
   ::close(descriptor);
+}
+
+// The moves of a target whose data is a header, move bytes and the file: the header's last
+// byte counts the move bytes (modulo max_moves, at most as many as follow); the bytes after
+// them are written as the file.
+struct Moves {
+  const uint8_t* bytes;
+  size_t count;
+};
+inline Moves write_file_after_moves(const std::string& path, const uint8_t* data, size_t size,
+                                    size_t header_size, size_t max_moves) {
+  size_t count = data[header_size - 1] % max_moves;
+  if (count > size - header_size) count = size - header_size;
+  const uint8_t* moves = data + header_size;
+  write_fuzz_file(path, moves + count, size - header_size - count);
+  return {moves, count};
+}
+
+// Connects the unit to the file of the name with error return (ACCESS, FORM and RECL as given,
+// absent when empty or null; BLOCKSIZE absent for 0): failing on a file that exists is a fault.
+inline void connect_fuzz_file(int32_t unit, const std::string& name, OpenText access, OpenText form,
+                              const int32_t* recl, int32_t block_size) {
+  const OpenText none;
+  const int32_t* blocksize = block_size != 0 ? &block_size : nullptr;
+  if (open_unit(unit, OpenText{name.data(), static_cast<int32_t>(name.size())}, none, access, form,
+                recl, none, none, none, none, none, blocksize, none, nullptr, none, none, none,
+                1) != 0)
+    property_failed("open_unit failed on a file that exists");
 }
 
 inline ssize_t write_except_console(int descriptor, const void* bytes, size_t size) {

@@ -4,7 +4,7 @@
 # under the sanitizers (a format that fills a 16 MiB record one literal at a time): not replayed.
 set(recio_fuzz_dir ${CMAKE_CURRENT_LIST_DIR})
 foreach(target list_input_fuzz file_input_fuzz format_fuzz field_readers_fuzz internal_file_fuzz
-    file_control_fuzz)
+    file_control_fuzz unformatted_input_fuzz direct_input_fuzz)
   set(replay ${target}_replay)
   add_executable(${replay} ${recio_fuzz_dir}/${target}.cpp ${recio_fuzz_dir}/replay_main.cpp)
   target_link_libraries(${replay} PRIVATE recio_internals)
