@@ -17,10 +17,6 @@
 namespace recio {
 namespace {
 
-int64_t start_of_record(const Unit& unit, int32_t record) {
-  return int64_t{record - 1} * unit.record_length;
-}
-
 // The record after the last one read or written: the position rounded up to whole records.
 int32_t record_number_at(const Unit& unit, int64_t position) {
   return static_cast<int32_t>((position + unit.record_length - 1) / unit.record_length);
@@ -44,6 +40,8 @@ class DirectFileRecords final : public FileRecords {
         write_out(unit, false, s.label);
         position_unit_at(unit, start, s.label);
       }
+    } else {
+      record_number_from(s, current_file_position(unit));
     }
     return FileRecords::begin_output(s);
   }
@@ -69,6 +67,7 @@ class DirectFileRecords final : public FileRecords {
     Unit& unit = *s.unit;
     write_out(unit, false, ErrorLabel::read);
     const int64_t start = s.record_number > 0 ? start_of_record(unit, s.record_number) : current_file_position(unit);
+    if (s.record_number <= 0) record_number_from(s, start);
     const int64_t size = platform::file_size(unit.descriptor);
     if (s.record_number > 0) {
       if (size >= 0 && start >= size) {

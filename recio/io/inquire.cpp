@@ -2,6 +2,7 @@
 // nothing: no buffer is written and no file is opened.
 
 #include <cerrno>
+#include <climits>
 #include <string_view>
 
 #include "recio/io/connect_unit.h"
@@ -93,7 +94,8 @@ void describe_connection(InquireResult& result, int32_t number, const Unit& unit
   result.unformatted = yes_no(is_unformatted(kind));
   result.recl = kind == UnitKind::direct_formatted ? unit.record_length - direct_record_line_end
                                                    : unit.record_length;
-  result.nextrec = is_direct_access(kind) ? unit.record_number + 1 : 0;
+  // After the last record number there is no next record: NEXTREC is undefined (0).
+  result.nextrec = is_direct_access(kind) && unit.record_number < INT32_MAX ? unit.record_number + 1 : 0;
   result.position = position_text(unit);
   result.action = result.mode = action_text(action);
   result.read = yes_no(action != Action::write);

@@ -87,12 +87,9 @@ uint32_t read_marker(const IoStatement& s, int64_t position) {
 
 // The unit of a direct-access statement moves to the statement's record, or to the one after
 // the last read or written: the record's number.
-int32_t record_of_statement(const IoStatement& s) {
-  return s.record_number > 0 ? s.record_number : s.unit->record_number + 1;
-}
-
-int64_t start_of_record(const Unit& unit, int32_t record) {
-  return int64_t{record - 1} * unit.record_length;
+int32_t record_of_statement(IoStatement& s) {
+  if (s.record_number > 0) return s.record_number;
+  return record_number_from(s, int64_t{s.unit->record_number} * s.unit->record_length);
 }
 
 // A record of count bytes (more than none) that fits the unit's block with its trailing count

@@ -1,6 +1,7 @@
 #include "recio/io/unit_records.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -51,6 +52,12 @@ void give_back_to_buffer(Unit& unit, const char* next) {
 }
 
 }  // namespace
+
+int32_t record_number_from(IoStatement& s, int64_t start) {
+  const int64_t record = start / s.unit->record_length + 1;
+  if (record > INT32_MAX) s.fail(6441);
+  return static_cast<int32_t>(record);
+}
 
 // ---- UnitRecords ----
 

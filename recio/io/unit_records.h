@@ -6,6 +6,15 @@
 
 namespace recio {
 
+// Where record n of a direct-access unit begins: records of RECL bytes from byte 0.
+inline int64_t start_of_record(const Unit& unit, int32_t record) {
+  return int64_t{record - 1} * unit.record_length;
+}
+
+// The number of the direct-access record that begins at the position; a statement that
+// names no record and would go on past the last record number is refused (6441).
+int32_t record_number_from(IoStatement& s, int64_t start);
+
 // A unit's records: its buffer is read where it lies, and blanks owed at the end of an output
 // statement are owed on the unit's line to the next statement.
 class UnitRecords : public RecordTarget {

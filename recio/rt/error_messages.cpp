@@ -151,9 +151,9 @@ constexpr std::array file_errors = std::to_array<ErrorDescription>({
     {6440, "file cannot be looked at",
      "inquire_file: the name cannot be looked up for a reason other than that no such file "
      "exists (a directory on the path that may not be searched, a name too long)"},
-    {6441, "record number below 1",
+    {6441, "record number out of range",
      "begin_write_record, begin_read_record and their unformatted forms: a record number of 0 "
-     "or below"},
+     "or below; a direct-access statement that names no record after record 2147483647"},
     {6442, "list-directed statement on a direct-access unit",
      "a statement: a list-directed READ or WRITE on a unit connected ACCESS='DIRECT', "
      "FORM='FORMATTED' (its records have a fixed length; a format is needed)"},

@@ -9,6 +9,7 @@
 #include "hex_bytes.h"
 #include "temporary_directory.h"
 
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -189,6 +190,26 @@ TEST_F(DirectRecords, record_numbers_and_lengths_are_checked) {
   ASSERT_EQ(open_with(11, {.file = "s.dat"}), 0);
   EXPECT_EQ(begin_write_record(11, 1, "(A)", -1, write_error_return), 0);
   EXPECT_EQ(end_statement(), 6445);
+}
+
+// After record 2147483647 there is no record to go on with: NEXTREC is undefined and a
+// statement that names no record is refused, on text and unformatted direct units alike.
+TEST_F(DirectRecords, no_record_follows_the_last_record_number) {
+  open_direct();
+  const int32_t eight = 8;
+  ASSERT_EQ(open_with(11, {.file = "u.dat", .access = "DIRECT", .form = "UNFORMATTED", .recl = &eight}), 0);
+  EXPECT_EQ(write_texts(INT32_MAX, {"last"}), 0);
+  EXPECT_EQ(next_record(), 0);
+  EXPECT_EQ(write_texts(0, {"more"}), 6441);
+  std::string text;
+  EXPECT_EQ(read_text(0, text), 6441);
+  EXPECT_EQ(finish_statement(begin_write_unformatted_record(11, INT32_MAX, write_error_return)), 0);
+  EXPECT_EQ(begin_write_unformatted(11, write_error_return), 0);
+  EXPECT_EQ(put_integer(1), 0);
+  EXPECT_EQ(end_statement(), 6441);
+  // The records written stay where they are.
+  EXPECT_EQ(read_text(INT32_MAX, text), 0);
+  EXPECT_EQ(text, "last");
 }
 
 TEST_F(DirectRecords, list_directed_statement_is_reported) {
