@@ -46,18 +46,22 @@ void start_input(IoStatement& s) {
   s.fail(error);
 }
 
+// A captured text with characters, or a double complex item, keeps its offset into its pool
+// until the pool stops growing; then it points at its characters or parts.
+void point_into_pools(IoStatement& s, OutputItem& item) {
+  if (item.kind == ItemKind::character && item.text_length > 0)
+    item.value.text = s.text_pool.data() + static_cast<size_t>(item.value.integer);
+  if (item.kind == ItemKind::complex16)
+    item.value.complex16 = s.wide_pool.data() + static_cast<size_t>(item.value.integer);
+}
+
 // Edits the statement's items into records and writes them to its unit, beginning as its
 // target has it (the blanks that an earlier statement left owed first).
 void write_output_records(IoStatement& s, const OutputBegun& begun) {
   // The pools have stopped growing: items can point into them now. An empty text points at
   // no characters from its put call on, so with both pools empty every item is complete.
-  for (size_t i = 0; !(s.text_pool.empty() && s.wide_pool.empty()) && i < s.items.size(); ++i) {
-    OutputItem& item = s.items[i];
-    if (item.kind == ItemKind::character && item.text_length > 0)
-      item.value.text = s.text_pool.data() + static_cast<size_t>(item.value.integer);
-    if (item.kind == ItemKind::complex16)
-      item.value.complex16 = s.wide_pool.data() + static_cast<size_t>(item.value.integer);
-  }
+  for (size_t i = 0; !(s.text_pool.empty() && s.wide_pool.empty()) && i < s.items.size(); ++i)
+    point_into_pools(s, s.items[i]);
   // A list-directed layout sets its own opening blank over what was owed.
   s.begin_records(begun);
   if (s.formatted) {
@@ -274,9 +278,7 @@ int32_t capture_pooled_item(ItemKind kind, Fill fill) {
       OutputItem item;
       item.kind = kind;
       fill(item);
-      if (kind == ItemKind::character && item.text_length > 0)
-        item.value.text = s.text_pool.data() + static_cast<size_t>(item.value.integer);
-      if (kind == ItemKind::complex16) item.value.complex16 = s.wide_pool.data() + static_cast<size_t>(item.value.integer);
+      point_into_pools(s, item);
       append_unformatted_item(s, item);
       s.text_pool.clear();
       s.wide_pool.clear();
