@@ -154,10 +154,12 @@ void InputRecord::start(CharacterSource& source, bool pad, bool records_at_hand,
   end_of_record_met_ = false;
   transferred_ = 0;
   pending_blanks = 0;
+  records_started_ = 0;
   fetch();
 }
 
 void InputRecord::fetch() {
+  ++records_started_;
   position_ = 0;
   pending_blanks = 0;
   if (records_at_hand_) {
@@ -242,6 +244,7 @@ InputRecord::Field InputRecord::take_field(int32_t w) {
   if (position_ + width > size) [[unlikely]] reach_past_end(width > 0);
   const int64_t held = std::clamp<int64_t>(size - position_, 0, width);
   transferred_ += held;
+  field_start_ = position_;
   Field field{record_ + std::min<int64_t>(position_, size), static_cast<int>(held)};
   position_ = static_cast<int>(std::min<int64_t>(position_ + width, INT_MAX));
   return field;

@@ -60,6 +60,10 @@ class InputRecord final : public RecordSink {
   // counted.
   int64_t transferred() const { return transferred_; }
   void clear_transferred() { transferred_ = 0; }
+  // Where a failure was: the records this statement has started (the first is 1), and the
+  // position of the last field taken in its record (0 is the first column).
+  int64_t records_started() const { return records_started_; }
+  int field_start() const { return field_start_; }
   // A field of the non-advancing statement reached past the record's end: once its item has
   // been read, the statement ends with the end of record.
   bool end_of_record_met() const { return end_of_record_met_; }
@@ -84,6 +88,8 @@ class InputRecord final : public RecordSink {
   [[gnu::cold]] void reach_past_end(bool needs_characters);
 
   CharacterSource* source_ = nullptr;
+  int64_t records_started_ = 0;
+  int field_start_ = 0;
   bool pad_ = true;
   bool records_at_hand_ = false;
   bool advancing_ = true;

@@ -24,7 +24,19 @@ void IoStatement::stop_reading() {
   if (counts_taken) {
     for (const char* p = taken_from_; p < next_; ++p) characters_taken += *p != '\r' && *p != '\n';
   }
+  if (locates_failure) pass_over_taken();
   reading_ = false;
+}
+
+void IoStatement::pass_over_taken() {
+  for (const char* p = taken_from_; p < next_; ++p) {
+    if (*p == '\n') {
+      ++lines_passed;
+      columns_passed = 0;
+    } else if (*p != '\r') {
+      ++columns_passed;
+    }
+  }
 }
 
 void IoStatement::give_back_position() {
@@ -51,6 +63,10 @@ void IoStatement::skip_rest_of_record() {
   if (!reading_) begin_reading();
   stop_reading();
   take_up(target->skip_rest_of_record(*this, taken_from_, next_));
+  if (locates_failure) {
+    ++lines_passed;
+    columns_passed = 0;
+  }
 }
 
 void IoStatement::return_characters(const char* chars, int n) {

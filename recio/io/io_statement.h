@@ -128,6 +128,11 @@ struct IoStatement final : RecordSink, CharacterSource {
   // A non-advancing formatted statement leaves the rest of its record, whose copy is at chars,
   // to the next statement on the unit.
   void return_characters(const char* chars, int n);
+  // A statement that gets its failures back keeps where it stands for the failure's location:
+  // the line ends it has passed, and the characters taken since the last one.
+  bool locates_failure = false;
+  int64_t lines_passed = 0;
+  int64_t columns_passed = 0;
   // A list-directed statement with SIZE= counts the characters it takes, line ends not counted.
   bool counts_taken = false;
   int64_t characters_taken = 0;
@@ -164,6 +169,7 @@ struct IoStatement final : RecordSink, CharacterSource {
   // The characters taken are counted (SIZE=) and the statement no longer reads them.
   void stop_reading();
   void take_up(const CharsAtHand& at_hand);
+  [[gnu::cold]] void pass_over_taken();
   bool reading_ = false;
   // Where the characters at hand were taken up: the position an internal record takes back,
   // and the count of SIZE=, count from there.

@@ -189,6 +189,7 @@ int32_t begin_internal(Direction direction, char* buffer, int32_t record_length,
   s.target = &record_target_for(UnitKind::internal);
   s.error_return = error_return;
   s.end_return = end_return;
+  s.locates_failure = error_return || end_return;
   return run_step([&](IoStatement& st) {
     if (int32_t error = start_internal_file(st.internal, buffer, record_length, record_count)) st.fail(error);
     if (format != nullptr) {
@@ -217,6 +218,7 @@ int32_t begin_statement(Direction direction, int32_t designator, const char* for
   s.error_return = error_return;
   s.end_return = end_return;
   s.record_return = record_return;
+  s.locates_failure = error_return || end_return || record_return;
   return run_step([&](IoStatement& st) {
     const int32_t own_star = direction == Direction::output ? default_output_unit : default_input_unit;
     if (!designator_valid(designator, own_star)) raise_io_failure(6314, ErrorLabel::generic);
@@ -296,6 +298,7 @@ bool end_of_run(bool main_returned) {
   // Its items would be lost without a word.
   const bool statement_left = main_returned && current_statement() != nullptr;
   if (statement_left) write_run_time_error_report(6603, ErrorLabel::generic);
+  const StatementsHeldForEnd held;
   const bool closed = close_all_units();
   return closed && !statement_left;
 }

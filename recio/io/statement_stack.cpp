@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "recio/io/statement_lock.h"
+#include "recio/recio.h"
 #include "recio/io/unit_table.h"
 
 namespace recio {
@@ -21,6 +23,8 @@ StatementStack& statements() {
   return stack;
 }
 
+StatementLock statement_lock;
+
 // A level more, out of line, so that beginning a statement on a level there is already
 // saves no registers for it.
 [[gnu::noinline]] void add_level(StatementStack& stack) { stack.pool.push_back(std::make_unique<IoStatement>()); }
@@ -34,7 +38,14 @@ void update_top(const StatementStack& stack) {
 
 IoStatement* statement_on_top = nullptr;
 
+void StatementLock::wait_and_acquire() {
+  while (state_.exchange(held_with_waiters, std::memory_order_acquire) != 0)
+    state_.wait(held_with_waiters, std::memory_order_relaxed);
+}
+
 IoStatement& push_statement() {
+  // The stack is the holder's: another thread's statement ends before this one begins.
+  if (const std::thread::id me = std::this_thread::get_id(); !statement_lock.held_by(me)) statement_lock.acquire(me);
   StatementStack& stack = statements();
   // A statement begun between the value calls of an input statement may work on its unit.
   if (stack.depth > 0) stack.pool[stack.depth - 1]->end_reading();
@@ -56,6 +67,8 @@ IoStatement& push_statement() {
   s.text_pool.clear();
   s.wide_pool.clear();
   s.started = false;
+  s.locates_failure = false;
+  s.lines_passed = s.columns_passed = 0;
   s.internal.active = false;
   s.clear_record();
   s.keep_open = false;
@@ -74,7 +87,17 @@ void pop_statement() {
   if (s.items.size() > OutputItems::chunk_items) s.items.clear();
   if (s.unformatted_bytes.capacity() > OutputItems::chunk_items * sizeof(OutputItem)) std::string().swap(s.unformatted_bytes);
   update_top(stack);
+  if (stack.depth == 0) statement_lock.release();
 }
+
+StatementsHeldForEnd::StatementsHeldForEnd() {
+  if (const std::thread::id me = std::this_thread::get_id(); !statement_lock.held_by(me)) statement_lock.acquire(me);
+  StatementStack& stack = statements();
+  stack.depth = 0;
+  update_top(stack);
+}
+
+StatementsHeldForEnd::~StatementsHeldForEnd() { statement_lock.release(); }
 
 bool unit_in_use_beneath_top(int32_t number) {
   const StatementStack& stack = statements();
@@ -92,14 +115,42 @@ bool unit_in_use_beneath_top(int32_t number) {
   return false;
 }
 
+namespace {
+
+thread_local FailureLocation last_location;
+
+// The code goes back to the program: where the statement stood is kept beside it.
+int32_t locate_failure(const IoStatement& s, const IoFailure& failure, int32_t code) {
+  FailureLocation& at = last_location;
+  at.number = code;
+  at.label = statement_label_name(s.label);
+  at.unit_name = !failure.unit_name.empty() ? failure.unit_name : std::string(s.unit_name());
+  at.record = at.column = 0;
+  if (s.direction == Direction::input && s.started && !s.unformatted) {
+    if (s.formatted) {
+      at.record = s.input_record.records_started();
+      at.column = s.input_record.field_start() + 1;
+    } else {
+      at.record = s.lines_passed + 1;
+      at.column = s.columns_passed + 1;
+    }
+  }
+  return code;
+}
+
+}  // namespace
+
 int32_t code_for_failure(const IoStatement& s, const IoFailure& failure) {
   // End of file comes back as -1, also when a later statement meets the unit still at its end.
-  if ((failure.number == 6501 || failure.number == 6405) && (s.end_return || s.error_return)) return -1;
+  if ((failure.number == 6501 || failure.number == 6405) && (s.end_return || s.error_return))
+    return locate_failure(s, failure, -1);
   // The end of record of a non-advancing statement comes back as -2.
-  if (failure.number == 6510 && (s.record_return || s.error_return)) return -2;
-  if (s.error_return) return failure.number;
+  if (failure.number == 6510 && (s.record_return || s.error_return)) return locate_failure(s, failure, -2);
+  if (s.error_return) return locate_failure(s, failure, failure.number);
   report_io_failure(failure);
 }
+
+FailureLocation last_failure() { return last_location; }
 
 int32_t run_unit_statement(ErrorLabel label, bool error_return, void (*work)(void* context), void* context) {
   IoStatement& s = push_statement();

@@ -14,9 +14,22 @@ extern IoStatement* statement_on_top;
 inline IoStatement* current_statement() { return statement_on_top; }
 
 // Begins a statement on top of the one in progress, its fields as a new statement has them.
+// The thread's first statement waits while another thread's statement is in progress.
 IoStatement& push_statement();
-// Ends the statement on top; the one below, if any, is in progress again.
+// Ends the statement on top; the one below, if any, is in progress again. The end of the
+// thread's last statement lets another thread's begin.
 void pop_statement();
+
+// The end of the run: waits while another thread's statement is in progress, then forgets
+// the statements of this thread that a reported error left in progress, so that the units can
+// be closed with no statement on them. The statements stay held by this thread while the
+// holder lives.
+struct StatementsHeldForEnd {
+  StatementsHeldForEnd();
+  ~StatementsHeldForEnd();
+  StatementsHeldForEnd(const StatementsHeldForEnd&) = delete;
+  StatementsHeldForEnd& operator=(const StatementsHeldForEnd&) = delete;
+};
 
 // Whether a READ or WRITE in progress beneath the one on top works on the unit number: it
 // names the number, or it has selected the unit connected to it. A statement begun between

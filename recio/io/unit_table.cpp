@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "recio/edit/repeat_values.h"
 #include "recio/io/carried_blanks.h"
 #include "recio/io/record_target.h"
 #include "recio/platform/files.h"
@@ -65,8 +66,10 @@ void set_up_units() {
     all.console_output.serves_both_directions = input_terminal && output_terminal;
     all.internal_file = internal_file_unit_at_start();
     for (UnitSlot& slot : all.slots) slot = UnitSlot{};
-    // A fresh run owes no blanks.
+    // A fresh run owes no blanks and holds no repeat values.
     carry_blanks(0);
+    const int32_t no_values[repeat_value_capacity] = {};
+    store_repeat_values(no_values, repeat_value_capacity);
   });
 }
 

@@ -12,6 +12,11 @@ namespace recio::platform {
 namespace {
 
 TrapHandler current_handler = nullptr;
+// What arming replaced, given back by disarming: the host's handler of the signal and its
+// floating-point environment.
+bool armed = false;
+struct sigaction replaced_action;
+std::fenv_t replaced_environment;
 
 TrapCause cause_of(int code) {
   switch (code) {
@@ -53,11 +58,26 @@ void arm_floating_point_traps(TrapHandler handler) {
   action.sa_sigaction = on_floating_point_signal;
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGFPE, &action, nullptr);
+  if (!armed) {
+    std::fegetenv(&replaced_environment);
+    sigaction(SIGFPE, &action, &replaced_action);
+    armed = true;
+  } else {
+    sigaction(SIGFPE, &action, nullptr);
+  }
 
   std::feclearexcept(FE_ALL_EXCEPT);
   std::fesetround(FE_TONEAREST);
   feenableexcept(trapped_exceptions);
+}
+
+void disarm_floating_point_traps() {
+  if (!armed) return;
+  armed = false;
+  current_handler = nullptr;
+  // Flags raised during the run are not the host's.
+  std::fesetenv(&replaced_environment);
+  sigaction(SIGFPE, &replaced_action, nullptr);
 }
 
 TrapsHeld::TrapsHeld() {

@@ -23,6 +23,10 @@ using TrapHandler = void (*)(TrapCause cause);
 // cleared. Every trap reaches the handler with its cause.
 void arm_floating_point_traps(TrapHandler handler);
 
+// Gives back the floating-point environment and the handling of the trap signal that the
+// first arming replaced (a host's own, at the end of a run that returns its status).
+void disarm_floating_point_traps();
+
 // Holds the traps off while a math-library routine runs, so that it can report its own
 // errors; the armed state comes back when the holder goes.
 class TrapsHeld {

@@ -4,15 +4,24 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "recio/platform/floating_point.h"
 #include "recio/recio.h"
+#include "recio/rt/run_arrays.h"
 #include "recio/rt/run_time_error.h"
 
 namespace recio {
 namespace {
+
+// The arrays allocated in this run, released when a run that returns its status ends.
+std::vector<IntegerArray*>& arrays_of_run() {
+  static std::vector<IntegerArray*> arrays;
+  return arrays;
+}
 
 // Math-library error kinds that end the program, with their numbers.
 struct MathLibraryError {
@@ -84,8 +93,22 @@ void allocate_integer_array(IntegerArray& array, int32_t n) {
   const size_t bytes = static_cast<size_t>(array.extent) * sizeof(int32_t);
   void* storage = std::malloc(bytes > 0 ? bytes : 1);
   if (storage == nullptr) raise_run_time_error(6772, ErrorLabel::generic);
+  try {
+    arrays_of_run().push_back(&array);
+  } catch (const std::bad_alloc&) {
+    std::free(storage);
+    raise_run_time_error(6772, ErrorLabel::generic);
+  }
   array.storage = static_cast<int32_t*>(storage);
   array.allocated = true;
+}
+
+void release_arrays_of_run() {
+  for (IntegerArray* array : arrays_of_run()) {
+    std::free(array->storage);
+    *array = IntegerArray{};
+  }
+  arrays_of_run().clear();
 }
 
 }  // namespace recio

@@ -69,6 +69,13 @@ class ReportText {
 
 }  // namespace
 
+std::string_view statement_label_name(ErrorLabel label) {
+  const LabelText& row = label_texts[static_cast<size_t>(label)];
+  // ": NAME(": the name between the two marks.
+  if (!row.names_unit) return {};
+  return row.text.substr(2, row.text.size() - 3);
+}
+
 int format_report(char* out, int32_t number, ErrorLabel label, std::string_view unit_name,
                   std::string_view message) {
   const bool math = label == ErrorLabel::math;

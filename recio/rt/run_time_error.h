@@ -50,6 +50,10 @@ constexpr int report_capacity = 1024;
 int format_report(char* out, int32_t number, ErrorLabel label, std::string_view unit_name,
                   std::string_view message);
 
+// The name of a statement label as the report shows it ("READ" for ": READ("); empty for
+// the other labels and the unnamed statement.
+std::string_view statement_label_name(ErrorLabel label);
+
 // The one-line message of a run-time error number; "M" numbers are looked up with math true.
 std::string_view error_message(int32_t number, bool math);
 

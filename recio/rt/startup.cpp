@@ -3,6 +3,7 @@
 #include "recio/platform/floating_point.h"
 #include "recio/platform/standard_streams.h"
 #include "recio/rt/command_line.h"
+#include "recio/rt/run_arrays.h"
 #include "recio/rt/run_time_error.h"
 #include "recio/rt/termination.h"
 
@@ -23,8 +24,11 @@ int32_t trap_number(platform::TrapCause cause) {
   return 6101;
 }
 
+// Runs in the signal handler: the run ends here, with its report and the end-of-run work,
+// in every kind of run.
 void report_trap(platform::TrapCause cause) {
-  raise_run_time_error(trap_number(cause), ErrorLabel::math);
+  write_run_time_error_report(trap_number(cause), ErrorLabel::math);
+  end_process_after_trap();
 }
 
 }  // namespace
@@ -37,6 +41,19 @@ void start_up(int argc, char** argv, const IoLibrary& io) {
   io.set_up();
   set_end_of_run_work(io.end_of_run);
   platform::arm_floating_point_traps(report_trap);
+}
+
+void start_returning_run(int argc, char** argv, const IoLibrary& io) {
+  begin_returning_run();
+  start_up(argc, argv, io);
+}
+
+int finish_returning_run(int status) {
+  status = end_returning_run(status);
+  release_arrays_of_run();
+  keep_command_line(0, nullptr);
+  platform::disarm_floating_point_traps();
+  return status;
 }
 
 void run_program(int argc, char** argv, int (*main_routine)(), const IoLibrary& io) {

@@ -16,6 +16,15 @@ struct IoLibrary {
 // for file names, the I/O library set up, the floating-point traps armed.
 void start_up(int argc, char** argv, const IoLibrary& io);
 
+// A run that gives its status back instead of ending the process: the start-up as above,
+// after which an error reported ends the run by throwing RunEnded to its caller (a
+// floating-point trap still ends the process). An error of the start-up itself throws too.
+void start_returning_run(int argc, char** argv, const IoLibrary& io);
+// Its end: the end-of-run work (unless an error raised by it came first), the arrays it
+// allocated released, the command line forgotten and the floating-point state of before the
+// run given back. Returns status, or 1 when an error was reported in the run.
+int finish_returning_run(int status);
+
 // Calls the main routine once under the start-up, and ends the process with its result.
 [[noreturn]] void run_program(int argc, char** argv, int (*main_routine)(), const IoLibrary& io);
 

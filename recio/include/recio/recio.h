@@ -13,8 +13,15 @@
 // error that stopped it (-1 for end of file). Without error return an error is reported on
 // standard error and the program ends with status 1.
 //
-// The process entry belongs to recio: a program defines program_main(), which recio calls
-// once after setting up the console units and the floating-point traps.
+// The process entry belongs to recio by default: a program defines program_main(), which
+// recio calls once after setting up the console units and the floating-point traps. A host
+// that keeps its own main (a GUI, a test binary) runs a routine under recio with run_main, or
+// brackets its own calls with a RunScope, and gets the status back (docs/embedding.md).
+//
+// Threads: statements of different threads never interleave. A begin call waits while
+// another thread's statement is in progress; a statement begun inside an item of the
+// thread's own statement runs nested, as on one thread. Every call of a statement is made on
+// the thread that began it.
 
 #include <cstdint>
 #include <string>
@@ -30,6 +37,49 @@
 int program_main();
 
 namespace recio {
+
+// ---- Running under recio inside a host's own main ----
+
+// Thrown out of the call that reported a run-time error inside a run that returns its
+// status (run_main, RunScope): the report is on standard error, and the rest of the routine is
+// left by unwinding. status() is 1.
+class RunEnded {
+ public:
+  explicit RunEnded(int status) : status_(status) {}
+  int status() const { return status_; }
+
+ private:
+  int status_;
+};
+
+// Runs main_routine as the process entry would (the console units, the empty unit table, the
+// floating-point traps; the routine; every unit closed) and returns the status instead of
+// ending the process: the routine's result (0 for a program's routine), or 1 after a
+// reported run-time error, whose report is the same.
+// Everything recio keeps is set back, so the next run starts as a fresh process would. The
+// arguments serve as the command line (file names of units connected without one). A
+// floating-point trap still ends the process, with its report and status 1.
+int run_main(int (*main_routine)(), int argc = 0, char** argv = nullptr);
+
+// The same run bracketing the host's own calls: the start-up when it is made, the end when
+// finish() is called (or, when it was not, when it goes). One run at a time in a process; a
+// second one while one is in progress throws std::logic_error.
+class RunScope {
+ public:
+  explicit RunScope(int argc = 0, char** argv = nullptr);
+  ~RunScope();
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+  // Closes every unit and ends the run; returns status, or 1 when a run-time error was
+  // reported in the run (then RunEnded came out of a call) or while the units were closed. A
+  // statement left unfinished without an error is reported (6603) and makes the status 1.
+  // Later calls return the same status.
+  int finish(int status = 0);
+
+ private:
+  bool finished_ = false;
+  int status_ = 0;
+};
 
 // Unit designators: unit * of an output statement and of an input statement.
 constexpr int32_t default_output_unit = -34000;
@@ -172,6 +222,24 @@ struct InquireResult {
 // recognised as the same file). The result is filled in even when the call fails.
 int32_t inquire_unit(int32_t unit, InquireResult& result, int32_t flags);
 int32_t inquire_file(const char* name, int32_t length, InquireResult& result, int32_t flags);
+
+// Where the last failure that a call gave back under error return came from (the failures
+// of this thread): the code the call returned (the error's number, -1 for end of file, -2
+// for end of record; 0 when none was given back yet), the statement as the report labels it,
+// the unit as the report names it, and, for an input statement that had begun to read, the
+// record counted from the statement's first record (1) and the column in that record (1 is
+// the first character): for a field of a format the field's first column, for a
+// list-directed value the column after the last character the reader took. record and column
+// are 0 where they are not told (output, OPEN and the file statements, a failure before the
+// first item was read, unformatted records). See docs/failures.md.
+struct FailureLocation {
+  int32_t number = 0;
+  std::string_view label;  // READ, WRITE, OPEN, CLOSE, INQUIRE, REWIND, BACKSPACE, ENDFILE
+  std::string unit_name;
+  int64_t record = 0;
+  int64_t column = 0;
+};
+FailureLocation last_failure();
 
 // The one-line message of a run-time error, as its report shows it after "- ": for a number
 // a call with error return gave back (-1, end of file, gives the message of 6501; -2, end of
