@@ -155,6 +155,7 @@ void InputRecord::start(CharacterSource& source, bool pad, bool records_at_hand,
   transferred_ = 0;
   pending_blanks = 0;
   records_started_ = 0;
+  field_start_ = 0;
   fetch();
 }
 

@@ -124,7 +124,12 @@ int32_t locate_failure(const IoStatement& s, const IoFailure& failure, int32_t c
   FailureLocation& at = last_location;
   at.number = code;
   at.label = statement_label_name(s.label);
-  at.unit_name = !failure.unit_name.empty() ? failure.unit_name : std::string(s.unit_name());
+  try {
+    at.unit_name = !failure.unit_name.empty() ? failure.unit_name : std::string(s.unit_name());
+  } catch (const std::bad_alloc&) {
+    // The code still goes back; only the name is not told.
+    at.unit_name.clear();
+  }
   at.record = at.column = 0;
   if (s.direction == Direction::input && s.started && !s.unformatted) {
     if (s.formatted) {

@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct EmbeddedProgram {
   const char* name;
   const char* module;
 };
+
+// The test's name shows the program.
+[[maybe_unused]] void PrintTo(const EmbeddedProgram& program, std::ostream* out) { *out << program.name; }
 
 // A program loaded afresh: its variables are zero, as in a new process.
 class LoadedProgram {
