@@ -10,15 +10,13 @@
 namespace recio {
 namespace {
 
-bool run_in_progress = false;
-
 constexpr IoLibrary io_library{set_up_units, end_of_run};
 
 }  // namespace
 
 RunScope::RunScope(int argc, char** argv) {
-  if (run_in_progress) throw std::logic_error("recio: a run is already in progress");
-  run_in_progress = true;
+  // The process entry's run, or another returning one.
+  if (run_started()) throw std::logic_error("recio: a run is already in progress");
   try {
     start_returning_run(argc, argv, io_library);
   } catch (const RunEnded&) {
@@ -34,7 +32,6 @@ int RunScope::finish(int status) {
   if (finished_) return status_;
   finished_ = true;
   status_ = finish_returning_run(status);
-  run_in_progress = false;
   return status_;
 }
 

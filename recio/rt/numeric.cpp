@@ -4,6 +4,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <numbers>
 #include <string>
@@ -17,10 +18,16 @@
 namespace recio {
 namespace {
 
-// The arrays allocated in this run, released when a run that returns its status ends.
-std::vector<IntegerArray*>& arrays_of_run() {
-  static std::vector<IntegerArray*> arrays;
-  return arrays;
+// The arrays allocated in this run, released when a run that returns its status ends. Threads
+// may allocate at the same time: the list has a lock of its own.
+struct RunArrays {
+  std::mutex lock;
+  std::vector<IntegerArray*> arrays;
+};
+
+RunArrays& arrays_of_run() {
+  static RunArrays run_arrays;
+  return run_arrays;
 }
 
 // Math-library error kinds that end the program, with their numbers.
@@ -94,7 +101,9 @@ void allocate_integer_array(IntegerArray& array, int32_t n) {
   void* storage = std::malloc(bytes > 0 ? bytes : 1);
   if (storage == nullptr) raise_run_time_error(6772, ErrorLabel::generic);
   try {
-    arrays_of_run().push_back(&array);
+    RunArrays& run_arrays = arrays_of_run();
+    const std::lock_guard<std::mutex> held(run_arrays.lock);
+    run_arrays.arrays.push_back(&array);
   } catch (const std::bad_alloc&) {
     std::free(storage);
     raise_run_time_error(6772, ErrorLabel::generic);
@@ -104,11 +113,13 @@ void allocate_integer_array(IntegerArray& array, int32_t n) {
 }
 
 void release_arrays_of_run() {
-  for (IntegerArray* array : arrays_of_run()) {
+  RunArrays& run_arrays = arrays_of_run();
+  const std::lock_guard<std::mutex> held(run_arrays.lock);
+  for (IntegerArray* array : run_arrays.arrays) {
     std::free(array->storage);
     *array = IntegerArray{};
   }
-  arrays_of_run().clear();
+  run_arrays.arrays.clear();
 }
 
 }  // namespace recio

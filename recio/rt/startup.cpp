@@ -26,6 +26,10 @@ int32_t trap_number(platform::TrapCause cause) {
 
 // Runs in the signal handler: the run ends here, with its report and the end-of-run work,
 // in every kind of run.
+// From the start-up to the end of a run that returns; a run of the process entry ends with
+// the process.
+bool started = false;
+
 void report_trap(platform::TrapCause cause) {
   write_run_time_error_report(trap_number(cause), ErrorLabel::math);
   end_process_after_trap();
@@ -34,6 +38,7 @@ void report_trap(platform::TrapCause cause) {
 }  // namespace
 
 void start_up(int argc, char** argv, const IoLibrary& io) {
+  started = true;
   // Without its standard streams the process cannot be run safely: a data file would take
   // the descriptor of the console output. Nothing has been written or opened yet.
   if (!platform::open_missing_standard_streams()) leave_process(1);
@@ -53,8 +58,11 @@ int finish_returning_run(int status) {
   release_arrays_of_run();
   keep_command_line(0, nullptr);
   platform::disarm_floating_point_traps();
+  started = false;
   return status;
 }
+
+bool run_started() { return started; }
 
 void run_program(int argc, char** argv, int (*main_routine)(), const IoLibrary& io) {
   start_up(argc, argv, io);

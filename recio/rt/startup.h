@@ -25,6 +25,9 @@ void start_returning_run(int argc, char** argv, const IoLibrary& io);
 // run given back. Returns status, or 1 when an error was reported in the run.
 int finish_returning_run(int status);
 
+// Whether a run has started and not ended: one of the process entry, or one that returns.
+bool run_started();
+
 // Calls the main routine once under the start-up, and ends the process with its result.
 [[noreturn]] void run_program(int argc, char** argv, int (*main_routine)(), const IoLibrary& io);
 

@@ -62,8 +62,8 @@ class RunEnded {
 int run_main(int (*main_routine)(), int argc = 0, char** argv = nullptr);
 
 // The same run bracketing the host's own calls: the start-up when it is made, the end when
-// finish() is called (or, when it was not, when it goes). One run at a time in a process; a
-// second one while one is in progress throws std::logic_error.
+// finish() is called (or, when it was not, when it goes). One run at a time in a process: a
+// second one while one is in progress (also the process entry's) throws std::logic_error.
 class RunScope {
  public:
   explicit RunScope(int argc = 0, char** argv = nullptr);
