@@ -1,6 +1,7 @@
-# Install rules: the two libraries, the public headers, the case runner and the record lister,
-# the CMake package (recio-config.cmake with its version file and exported targets
-# recio::recio, recio::entry, recio::e2e and recio::records, and the functions of
+# Install rules: the two libraries, the public headers, the case runner, the terminal-session
+# runner and the record lister, the CMake package (recio-config.cmake with its version file and
+# exported targets recio::recio, recio::entry, recio::e2e, recio::terminal and recio::records,
+# and the functions of
 # cmake/package/), the pkg-config files recio.pc and recio-entry.pc, and the reference of docs/
 # with the license.
 include(GNUInstallDirs)
@@ -18,6 +19,11 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/recio/include/recio
 # The case runner that recio_add_case_tests runs (recio::e2e).
 if(TARGET recio-e2e)
   install(TARGETS recio-e2e EXPORT recio-targets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+# The terminal-session runner (recio::terminal): a program's bytes as a person at a terminal
+# meets them.
+if(TARGET recio-terminal)
+  install(TARGETS recio-terminal EXPORT recio-targets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 # The record lister of unformatted, direct and binary files (recio::records).
 if(TARGET recio-records)
