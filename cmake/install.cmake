@@ -1,9 +1,9 @@
 # Install rules: the two libraries, the public headers, the case runner, the terminal-session
 # runner and the record lister, the CMake package (recio-config.cmake with its version file and
 # exported targets recio::recio, recio::entry, recio::e2e, recio::terminal and recio::records,
-# and the functions of
-# cmake/package/), the pkg-config files recio.pc and recio-entry.pc, and the reference of docs/
-# with the license.
+# and the functions of cmake/package/), the pkg-config files recio.pc and recio-entry.pc, and
+# the reference of docs/ with the license and the examples; then the Debian package of all this
+# (cmake/debian-package.cmake).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -34,6 +34,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR
   FILES_MATCHING PATTERN "*.md")
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The example programs with their case files and session, a project of their own there
+# (examples/CMakeLists.txt).
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(EXPORT recio-targets NAMESPACE recio:: DESTINATION ${recio_package_dir})
 
 # Every file of cmake/package/ is shipped beside the config file, which includes it.
@@ -58,3 +61,5 @@ foreach(pc recio recio-entry)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
+
+include(${PROJECT_SOURCE_DIR}/cmake/debian-package.cmake)
