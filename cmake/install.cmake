@@ -1,8 +1,9 @@
-# Install rules: the two libraries, the public headers, the case runner and the record lister,
-# the CMake package (recio-config.cmake with its version file and exported targets
-# recio::recio, recio::entry, recio::e2e and recio::records, and the functions of
-# cmake/package/), the pkg-config files recio.pc and recio-entry.pc, and the reference of docs/
-# with the license.
+# Install rules: the two libraries, the public headers, the case runner, the terminal-session
+# runner and the record lister, the CMake package (recio-config.cmake with its version file and
+# exported targets recio::recio, recio::entry, recio::e2e, recio::terminal and recio::records,
+# and the functions of cmake/package/), the pkg-config files recio.pc and recio-entry.pc, and
+# the reference of docs/ with the license and the examples; then the Debian package of all this
+# (cmake/debian-package.cmake).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -19,6 +20,11 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/recio/include/recio
 if(TARGET recio-e2e)
   install(TARGETS recio-e2e EXPORT recio-targets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# The terminal-session runner (recio::terminal): a program's bytes as a person at a terminal
+# meets them.
+if(TARGET recio-terminal)
+  install(TARGETS recio-terminal EXPORT recio-targets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 # The record lister of unformatted, direct and binary files (recio::records).
 if(TARGET recio-records)
   install(TARGETS recio-records EXPORT recio-targets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -28,6 +34,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR
   FILES_MATCHING PATTERN "*.md")
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The example programs with their case files and session, a project of their own there
+# (examples/CMakeLists.txt).
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(EXPORT recio-targets NAMESPACE recio:: DESTINATION ${recio_package_dir})
 
 # Every file of cmake/package/ is shipped beside the config file, which includes it.
@@ -52,3 +61,5 @@ foreach(pc recio recio-entry)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
+
+include(${PROJECT_SOURCE_DIR}/cmake/debian-package.cmake)

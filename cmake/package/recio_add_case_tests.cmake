@@ -1,10 +1,13 @@
 # recio_add_case_tests(TARGET program CASES dir [PREFIX name])
 #
-# Makes every case file under dir (*.case, searched recursively) a ctest test named
-# PREFIX/<path of the file under dir> (PREFIX defaults to the target's name). Each test runs
-# the byte-exact case runner recio-e2e with the target's executable for every case of the
-# file, whatever program the case names, so a port is checked against the cases recorded from
-# the program it replaces. A relative dir is taken from the current source directory.
+# Makes every case of every case file under dir (*.case, searched recursively) a ctest test
+# named PREFIX/<path of the file under dir>/<name of the case> (PREFIX defaults to the
+# target's name), so that `ctest -R` picks one case, a file or a folder. Each test runs the
+# byte-exact case runner recio-e2e with the target's executable for its one case
+# (--case N), whatever program the case names, so a port is checked against the cases
+# recorded from the program it replaces. A relative dir is taken from the current source
+# directory; a change of a case file configures the project again. A ';' of a case's name
+# shows as ',' in its test's name.
 function(recio_add_case_tests)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;CASES;PREFIX" "")
   if(NOT arg_TARGET OR NOT arg_CASES)
@@ -27,7 +30,28 @@ function(recio_add_case_tests)
   endif()
   foreach(case ${cases})
     file(RELATIVE_PATH rel ${dir} ${case})
-    add_test(NAME ${arg_PREFIX}/${rel}
-             COMMAND recio::e2e --program $<TARGET_FILE:${arg_TARGET}> ${case})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${case})
+    # The "=== case NAME" lines in order, read as plain text: a name may hold any character.
+    file(READ ${case} text)
+    string(PREPEND text "\n")
+    set(index 0)
+    while(TRUE)
+      string(FIND "${text}" "\n=== case " at)
+      if(at EQUAL -1)
+        break()
+      endif()
+      math(EXPR from "${at} + 10")
+      string(SUBSTRING "${text}" ${from} -1 text)
+      string(FIND "${text}" "\n" end)
+      string(SUBSTRING "${text}" 0 ${end} name)
+      string(REGEX REPLACE "\r$" "" name "${name}")
+      string(REPLACE ";" "," name "${name}")
+      math(EXPR index "${index} + 1")
+      add_test(NAME "${arg_PREFIX}/${rel}/${name}"
+               COMMAND recio::e2e --program $<TARGET_FILE:${arg_TARGET}> --case ${index} ${case})
+    endwhile()
+    if(index EQUAL 0)
+      message(FATAL_ERROR "recio_add_case_tests: ${case} holds no case")
+    endif()
   endforeach()
 endfunction()

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "recio/recio.h"
+
 #include "byte_lines.h"
 #include "byte_source.h"
 #include "record_walks.h"
@@ -41,8 +43,9 @@ std::string open_error(const std::string& name, std::FILE*& file) {
 
 int run(int argc, const char* const* argv) {
   const ParsedCommandLine cl = parse_command_line(argc, argv);
-  if (cl.help) {
-    std::fputs(help_text, stdout);
+  if (cl.help || cl.version) {
+    if (cl.help) std::fputs(help_text, stdout);
+    else std::fputs("recio-records (recio) " RECIO_VERSION_STRING "\n", stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout)
                ? status_listed
                : fail(status_unreadable, "the listing could not be written");

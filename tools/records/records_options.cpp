@@ -50,6 +50,7 @@ const char help_text[] =
     "  --form direct --recl N            records of exactly N bytes (the default with --recl)\n"
     "  --form direct-formatted --recl N  records of N characters, each followed by CR LF\n"
     "  --form binary                     a stream of bytes without records\n"
+    "  --version                         print the version of recio this tool belongs to\n"
     "Lists every record: its number, its length, its bytes in hex and as text.\n"
     "Exit status: 0 listed, 1 the file does not have this form, 2 wrong command line,\n"
     "3 the file could not be opened or read, or the listing could not be written.\n";
@@ -68,6 +69,9 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     const bool has_value = i + 1 < argc;
     if (arg == "--help") {
       p.help = true;
+      return p;
+    } else if (arg == "--version") {
+      p.version = true;
       return p;
     } else if (arg == "--form") {
       if (form) return fail("--form is given twice");

@@ -27,6 +27,7 @@ struct RecordsOptions {
 // (then `error` says why, in one line without the program's name).
 struct ParsedCommandLine {
   bool help = false;
+  bool version = false;  // --version: print "recio-records (recio) VERSION"
   RecordsOptions options;
   std::string error;
 };

@@ -34,6 +34,14 @@
 #error "recio needs IEEE arithmetic: build without -ffast-math or -Ofast (they change the printed digits)"
 #endif
 
+// The version of recio this header belongs to: major.minor.patch, as in the CMake package's
+// version and the pkg-config files. The bytes a program prints change only with the major
+// version.
+#define RECIO_VERSION_MAJOR 1
+#define RECIO_VERSION_MINOR 0
+#define RECIO_VERSION_PATCH 0
+#define RECIO_VERSION_STRING "1.0.0"
+
 int program_main();
 
 namespace recio {

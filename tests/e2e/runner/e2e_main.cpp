@@ -27,15 +27,20 @@ struct Options {
     ProgramPlace place;
     bool keep = false;
     bool record = false;
+    std::size_t only = 0;  // --case N: the N-th case of each file alone
+    bool only_given = false;
     std::vector<std::string> files;
 };
 
 const char usage[] =
-    "usage: recio-e2e (--bin DIR | --program FILE) [--keep] [--record] CASE-FILE...\n"
+    "usage: recio-e2e (--bin DIR | --program FILE) [--keep] [--record] [--case N] CASE-FILE...\n"
+    "       recio-e2e --version\n"
     "  --bin DIR       directory holding the programs the cases name\n"
     "  --program FILE  run FILE for every case, whatever program it names\n"
     "  --keep          keep the temporary directory of every case and print its path\n"
-    "  --record        print each case with what the run produced as its expected bytes\n";
+    "  --record        print each case with what the run produced as its expected bytes\n"
+    "  --case N        only the N-th case of each file (counted from 1)\n"
+    "  --version       print the version of recio this runner belongs to\n";
 
 std::string redirect(const std::string& path, int target, int flags) {
     int fd = open(path.c_str(), flags, 0600);
@@ -137,8 +142,15 @@ bool record_file(const std::string& path, const Options& o) {
         std::fprintf(stderr, "ERROR %s: %s\n", path.c_str(), file.error.c_str());
         return false;
     }
+    if (o.only > file.cases.size()) {
+        std::fprintf(stderr, "ERROR %s: --case %zu, but the file holds %zu\n", path.c_str(), o.only,
+                     file.cases.size());
+        return false;
+    }
     bool all = true;
+    bool first = true;
     for (std::size_t i = 0; i < file.cases.size(); ++i) {
+        if (o.only != 0 && i + 1 != o.only) continue;
         const Case& c = file.cases[i];
         Workspace ws;
         RunResult run;
@@ -155,7 +167,8 @@ bool record_file(const std::string& path, const Options& o) {
         }
         run.status = WEXITSTATUS(*launch.wait_status);
         run.files = files_in(ws.work_dir());
-        std::printf("%s%s", i == 0 ? "" : "\n", recorded_case(c, run).c_str());
+        std::printf("%s%s", first ? "" : "\n", recorded_case(c, run).c_str());
+        first = false;
     }
     return all;
 }
@@ -165,7 +178,7 @@ bool run_file(const std::string& path, const Options& o) {
     if (o.record) return record_file(path, o);
     return run_script_file(
         path, parse_case_file, [](const CaseFile& f) -> const auto& { return f.cases; },
-        [&](const Case& c) { return run_case(c, o); });
+        [&](const Case& c) { return run_case(c, o); }, o.only);
 }
 
 }  // namespace
@@ -177,12 +190,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (take_program_option(o.place, argc, argv, i)) continue;
+        if (take_case_option(o.only, o.only_given, argc, argv, i)) continue;
+        if (a == "--version") return print_version("recio-e2e");
         if (a == "--keep") o.keep = true;
         else if (a == "--record") o.record = true;
         else if (a.starts_with("-")) return usage_error(usage);
         else o.files.push_back(a);
     }
-    if (!o.place.given() || o.files.empty()) return usage_error(usage);
+    if (!o.place.given() || o.files.empty() || (o.only_given && o.only == 0)) return usage_error(usage);
     o.place.make_absolute();
     return run_files(o.files, [&](const std::string& f) { return run_file(f, o); });
 }
