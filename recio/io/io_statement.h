@@ -17,6 +17,7 @@
 #include "recio/io/internal_file.h"
 #include "recio/io/output_record.h"
 #include "recio/io/record_target.h"
+#include "recio/io/unformatted_bytes.h"
 #include "recio/io/unit.h"
 #include "recio/io/io_failure.h"
 
@@ -42,8 +43,8 @@ struct IoStatement final : RecordSink, CharacterSource {
   // reads from the file offset unformatted_next; or, unformatted_streamed, as they come from
   // the unit's block and its descriptor (a stream without positions, and binary files).
   bool unformatted = false;
-  std::string unformatted_bytes;
-  const char* unformatted_held = nullptr;
+  UnformattedBytes unformatted_bytes;
+  const char* unformatted_held = nullptr;  // null in every other statement
   bool unformatted_streamed = false;
   int64_t unformatted_next = 0;  // streamed: where its record begins
   int64_t unformatted_left = 0;

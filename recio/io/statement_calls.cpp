@@ -131,10 +131,10 @@ int32_t run_input_item(bool has_place, Step step) {
   });
 }
 
-// An unformatted input statement under way whose record is held in its unit's block.
+// An unformatted input statement under way whose record is held in its unit's block: only
+// such a statement holds a record there, from its start on.
 bool takes_held_bytes(IoStatement* s, void* target, int64_t n) {
-  return s != nullptr && s->unformatted && s->started && s->failed_code == 0 && s->direction == Direction::input &&
-         target != nullptr && take_held_bytes(*s, target, n);
+  return s != nullptr && s->failed_code == 0 && target != nullptr && take_held_bytes(*s, target, n);
 }
 
 template <typename T>

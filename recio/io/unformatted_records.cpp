@@ -16,6 +16,7 @@
 // is trusted only after it has been checked: nothing is allocated from it.
 
 #include <algorithm>
+#include <memory>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -376,10 +377,29 @@ constinit const RecordTarget& direct_unformatted_records = direct_unformatted;
 
 // ---- The statement's bytes ----
 
+void UnformattedBytes::append(const void* bytes, size_t n) {
+  if (append_in_room(bytes, n)) return;
+  // A record that grows doubles its room, and one large item takes room for itself alone.
+  constexpr size_t least_room = 256;
+  const size_t room = std::max({size_ + n, 2 * capacity_, least_room});
+  auto grown = std::make_unique_for_overwrite<char[]>(room);
+  if (size_ > 0) std::memcpy(grown.get(), bytes_.get(), size_);
+  bytes_ = std::move(grown);
+  capacity_ = room;
+  std::memcpy(bytes_.get() + size_, bytes, n);
+  size_ += n;
+}
+
+void UnformattedBytes::release_room_above(size_t n) {
+  if (capacity_ <= n) return;
+  bytes_.reset();
+  size_ = capacity_ = 0;
+}
+
 void append_unformatted_bytes(IoStatement& s, const void* bytes, int64_t count) {
   if (count <= 0) return;
   if (count > largest_unformatted_record - static_cast<int64_t>(s.unformatted_bytes.size())) s.fail(6446);
-  s.unformatted_bytes.append(static_cast<const char*>(bytes), static_cast<size_t>(count));
+  s.unformatted_bytes.append(bytes, static_cast<size_t>(count));
 }
 
 void append_unformatted_item(IoStatement& s, const OutputItem& item) {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 #include "recio/edit/output_item.h"
 #include "recio/io/io_statement.h"
@@ -57,11 +56,8 @@ inline bool append_value_in_room(IoStatement& s, const OutputItem& item) {
     case ItemKind::complex8: std::memcpy(bytes, v.complex8, n = 8); break;
     default: return false;
   }
-  std::string& record = s.unformatted_bytes;
-  if (record.capacity() - record.size() < n || record.size() + n > static_cast<size_t>(largest_unformatted_record))
-    return false;
-  record.append(bytes, n);
-  return true;
+  UnformattedBytes& record = s.unformatted_bytes;
+  return record.size() + n <= static_cast<size_t>(largest_unformatted_record) && record.append_in_room(bytes, n);
 }
 
 // n bytes of a record held whole in the unit's block, when it has them left.
