@@ -128,6 +128,8 @@ class DirectFileRecords final : public FileRecords {
       // A record of a block that begins empty at it is checked in the block the statement
       // reads it from: one read for the record and its check.
       if (unit.buffer_position == unit.buffer_end && unit.file_position == start) {
+        // After a record read in place the descriptor stands where that record began.
+        platform::seek_to(unit.descriptor, unit.file_position);
         refill_buffer(unit, ErrorLabel::read);
         if (unit.buffer_file_bytes >= recl) {
           check_line_end(s, start, unit.buffer.get());
@@ -143,13 +145,16 @@ class DirectFileRecords final : public FileRecords {
   }
 
   // The block may hold a record read in place, past which the descriptor did not move: the
-  // descriptor goes to where the unit's bytes end before it reads on.
+  // descriptor goes to where the unit's bytes end before it reads on (the rest of a record
+  // whose line end is at hand needs no read).
   CharsAtHand refill(IoStatement& s, const char* taken_from, const char* next) const override {
     platform::seek_to(s.unit->descriptor, s.unit->file_position);
     return FileRecords::refill(s, taken_from, next);
   }
   CharsAtHand skip_rest_of_record(IoStatement& s, const char* taken_from, const char* next) const override {
-    platform::seek_to(s.unit->descriptor, s.unit->file_position);
+    const char* end = s.unit->buffer.get() + s.unit->buffer_end;
+    if (std::memchr(next, '\n', static_cast<size_t>(end - next)) == nullptr)
+      platform::seek_to(s.unit->descriptor, s.unit->file_position);
     return FileRecords::skip_rest_of_record(s, taken_from, next);
   }
 
