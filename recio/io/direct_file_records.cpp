@@ -152,9 +152,9 @@ class DirectFileRecords final : public FileRecords {
     return FileRecords::refill(s, taken_from, next);
   }
   CharsAtHand skip_rest_of_record(IoStatement& s, const char* taken_from, const char* next) const override {
+    // Bytes at hand that end in a line feed hold the one the skip stops at.
     const char* end = s.unit->buffer.get() + s.unit->buffer_end;
-    if (std::memchr(next, '\n', static_cast<size_t>(end - next)) == nullptr)
-      platform::seek_to(s.unit->descriptor, s.unit->file_position);
+    if (next == end || end[-1] != '\n') platform::seek_to(s.unit->descriptor, s.unit->file_position);
     return FileRecords::skip_rest_of_record(s, taken_from, next);
   }
 
