@@ -6,9 +6,10 @@
 //
 // Input reads a sequential file forward through the unit's block, as a text file is read: the
 // block holds the file's bytes from file_position - buffer_end up to file_position, the next
-// one unread at buffer_position. So a stream that has no positions (a pipe) is read as a file
-// is. A sequential unformatted record that fits the block is taken into it whole with its
-// trailing count and checked before any of it is read, and the unit stands after it from the
+// one unread at buffer_position, each read a whole block's room. So a stream that has no
+// positions (a pipe) is read as a file is. A sequential unformatted record that fits the block
+// is taken whole with its trailing count (where it lies in the block, or gathered from two
+// fills of it) and checked before any of it is read, and the unit stands after it from the
 // start of the statement, so a statement that fails leaves the record behind it; a larger
 // record of a file is checked against the file's size and its trailing count read in place,
 // and its items are read at their positions. Direct records are read at their positions: a
@@ -173,6 +174,31 @@ int32_t record_of_statement(IoStatement& s) {
   return record_number_from(s, int64_t{s.unit->record_number} * s.unit->record_length);
 }
 
+// A record of whole bytes, its counts included, that begins among the bytes at hand and ends
+// beyond them is gathered in the statement's own bytes (which an input statement does not
+// otherwise use): those at hand, then the rest from the block filled anew, so that the block
+// is read in whole pieces. Returns where the record lies, the unit standing after it; null
+// when the input ends first.
+const char* gather_record(IoStatement& s, int whole) {
+  Unit& unit = *s.unit;
+  UnformattedBytes& record = s.unformatted_bytes;
+  record.clear();
+  const int have = bytes_at_hand(unit);
+  record.append(unit.buffer.get() + unit.buffer_position, static_cast<size_t>(have));
+  unit.buffer_position = unit.buffer_end = unit.buffer_file_bytes = 0;
+  const int rest = whole - have;
+  if (fill_block(s, rest) < rest) return nullptr;
+  record.append(unit.buffer.get(), static_cast<size_t>(rest));
+  unit.buffer_position = rest;
+  return record.data();
+}
+
+// A record found faulty after it was gathered: a file's unit goes back before it, where it
+// stood when the statement began.
+void step_back_before(IoStatement& s, int64_t start) {
+  if (platform::is_regular_file(s.unit->descriptor)) position_unit_at(*s.unit, start, s.label);
+}
+
 // The rest of a sequential unformatted record read as it comes is passed over, and its
 // trailing count checked against the leading one.
 void pass_rest_of_streamed_record(IoStatement& s) {
@@ -230,12 +256,20 @@ class SequentialUnformattedRecords final : public UnformattedRecords {
     s.unformatted_left = count;
     if (int64_t{count} + 2 * marker_bytes <= int64_t{unit.buffer_size}) {
       const int whole = static_cast<int>(count) + 2 * marker_bytes;
-      if (fill_block(s, whole) < whole) fail_count_beyond_end(s, start, count);
-      const char* record = unit.buffer.get() + unit.buffer_position + marker_bytes;
+      const bool at_hand = bytes_at_hand(unit) >= whole;
+      const char* record = at_hand ? unit.buffer.get() + unit.buffer_position : gather_record(s, whole);
+      if (record == nullptr) {
+        step_back_before(s, start);
+        fail_count_beyond_end(s, start, count);
+      }
+      record += marker_bytes;
       const uint32_t twin = count_of(reinterpret_cast<const unsigned char*>(record) + count);
-      if (twin != count) fail_twins(s, start, count, twin);
+      if (twin != count) {
+        if (!at_hand) step_back_before(s, start);
+        fail_twins(s, start, count, twin);
+      }
       s.unformatted_held = record;
-      unit.buffer_position += whole;
+      if (at_hand) unit.buffer_position += whole;
       return {};
     }
     if (!platform::is_regular_file(unit.descriptor)) {
