@@ -17,6 +17,7 @@
 #include "recio/io/internal_file.h"
 #include "recio/io/output_record.h"
 #include "recio/io/record_target.h"
+#include "recio/io/unformatted_bytes.h"
 #include "recio/io/unit.h"
 #include "recio/io/io_failure.h"
 
@@ -36,12 +37,18 @@ struct IoStatement final : RecordSink, CharacterSource {
   bool formatted = false;
   std::shared_ptr<const CompiledFormat> format;  // set when formatted
   // An unformatted statement moves its items as their bytes in memory order: output builds
-  // its one record in unformatted_bytes; input reads from unformatted_next, with
-  // unformatted_left bytes of the record left (-1: a byte stream without records).
+  // its one record in unformatted_bytes; input has unformatted_left bytes of the record left
+  // (-1: a byte stream without records) and takes them from where its unit's target put them:
+  // from unformatted_held on, a record held whole in the unit's block; else by positioned
+  // reads from the file offset unformatted_next; or, unformatted_streamed, as they come from
+  // the unit's block and its descriptor (a stream without positions, and binary files).
   bool unformatted = false;
-  std::string unformatted_bytes;
-  int64_t unformatted_next = 0;
+  UnformattedBytes unformatted_bytes;
+  const char* unformatted_held = nullptr;  // null in every other statement
+  bool unformatted_streamed = false;
+  int64_t unformatted_next = 0;  // streamed: where its record begins
   int64_t unformatted_left = 0;
+  uint32_t unformatted_count = 0;  // streamed: its record's byte count
   // The record number the statement names (REC=), 0 when it names none.
   int32_t record_number = 0;
 

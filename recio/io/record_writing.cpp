@@ -131,6 +131,18 @@ void append_to_block(Unit& unit, const char* bytes, int n, ErrorLabel label) {
 }  // namespace
 
 void write_file_bytes(Unit& unit, const char* bytes, int64_t n, ErrorLabel label) {
+  if (n >= unit.buffer_size && n > unit.buffer_size - unit.buffer_position) {
+    // Bytes that would fill the block at least once go to the file straight from where they
+    // lie, after the block is written out so that they follow its bytes. A failed write
+    // leaves the file holding what it took, as a block written out does.
+    write_out_block(unit, label);
+    size_t taken = 0;
+    const bool done = platform::write_all(unit.descriptor, bytes, static_cast<size_t>(n), &taken);
+    const int error = errno;
+    unit.file_position += static_cast<int64_t>(taken);
+    if (!done) fail_write(unit, error, label);
+    return;
+  }
   while (n > 0) {
     const int part = static_cast<int>(std::min<int64_t>(n, INT32_MAX));
     append_to_block(unit, bytes, part, label);

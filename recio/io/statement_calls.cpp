@@ -131,8 +131,15 @@ int32_t run_input_item(bool has_place, Step step) {
   });
 }
 
+// An unformatted input statement under way whose record is held in its unit's block: only
+// such a statement holds a record there, from its start on.
+bool takes_held_bytes(IoStatement* s, void* target, int64_t n) {
+  return s != nullptr && s->failed_code == 0 && target != nullptr && take_held_bytes(*s, target, n);
+}
+
 template <typename T>
 int32_t get_value(ItemKind kind, T* target) {
+  if (takes_held_bytes(current_statement(), target, sizeof(T))) return 0;
   return run_input_item(target != nullptr, [&](IoStatement& s) { read_item(s, InputItem{kind, target, sizeof(T)}); });
 }
 
@@ -268,6 +275,10 @@ int32_t capture_value_item(ItemKind kind, Fill fill) {
   OutputItem item;
   item.kind = kind;
   fill(item);
+  // An unformatted statement's item goes into its record at once.
+  if (s != nullptr && s->failed_code == 0 && s->direction == Direction::output && s->unformatted &&
+      append_value_in_room(*s, item))
+    return 0;
   return capture_in_step(item);
 }
 
@@ -429,6 +440,7 @@ int32_t begin_read_internal(const char* buffer, int32_t record_length, int32_t r
 }
 
 int32_t get_integer(int32_t* target) {
+  if (takes_held_bytes(current_statement(), target, 4)) return 0;
   return run_input_item(target != nullptr, [&](IoStatement& s) {
     if (s.formatted || s.unformatted) return read_item(s, InputItem{ItemKind::integer4, target, 4});
     if (!s.started) start_input(s);
@@ -441,6 +453,7 @@ int32_t get_integer(int32_t* target) {
 // reading its unit's characters begins in get_real_at_hand, so the common path calls nothing.
 int32_t get_real(float* target) {
   IoStatement* const s = current_statement();
+  if (takes_held_bytes(s, target, 4)) return 0;
   // Formatted statements, statements not yet started, failed or refused: the item call.
   if (s == nullptr || s->formatted || s->unformatted || !s->started || s->failed_code != 0 || s->direction != Direction::input ||
       target == nullptr)

@@ -56,6 +56,7 @@ IoStatement& push_statement() {
   s.formatted = false;
   s.unformatted = false;
   s.unformatted_bytes.clear();
+  s.unformatted_held = nullptr;
   s.record_number = 0;
   // The format a statement held stays held (it is only read when the statement is
   // formatted), so that the same format in the next statement costs no count of holders.
@@ -85,7 +86,7 @@ void pop_statement() {
   s.end_reading();
   // The items of a long statement go back at once, not when the next statement begins.
   if (s.items.size() > OutputItems::chunk_items) s.items.clear();
-  if (s.unformatted_bytes.capacity() > OutputItems::chunk_items * sizeof(OutputItem)) std::string().swap(s.unformatted_bytes);
+  s.unformatted_bytes.release_room_above(OutputItems::chunk_items * sizeof(OutputItem));
   update_top(stack);
   if (stack.depth == 0) statement_lock.release();
 }

@@ -58,6 +58,11 @@ struct Unit {
   bool within_input_record = false;  // a non-advancing input statement stopped within its record
 
   int64_t file_position = 0;  // file offset just past the buffer contents
+  // The file's size when it was last asked for (-1: never), kept by a direct-access unit so
+  // that a record known to lie within it costs no question. It only saves asking: a record
+  // that seems to begin at or beyond it asks again, since the unit's own writes or another
+  // process may have made the file longer.
+  int64_t known_file_size = -1;
   int32_t record_length = default_record_length;
   int32_t record_number = 0;
   Action action = Action::readwrite;

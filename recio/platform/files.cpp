@@ -130,6 +130,19 @@ ssize_t read_at(int descriptor, int64_t position, char* buffer, size_t size) {
   return static_cast<ssize_t>(got);
 }
 
+ssize_t read_in_place(int descriptor, int64_t position, char* buffer, size_t size) {
+  SystemCalls& calls = system_calls();
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = calls.read_at_offset(descriptor, buffer + got, size - got, static_cast<off_t>(position) + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
 int64_t file_size(int descriptor) {
   struct stat status {};
   if (system_calls().descriptor_status(descriptor, &status) != 0) return -1;

@@ -53,6 +53,9 @@ int64_t seek_to(int descriptor, int64_t position);
 // on). Returns the count, less than size only at the end of the file, or -1 for a failed
 // read; the descriptor is left after the bytes read.
 ssize_t read_at(int descriptor, int64_t position, char* buffer, size_t size);
+// read_at without moving the descriptor: its position stays where it was. Fails with ESPIPE
+// on a stream that has no positions (a pipe).
+ssize_t read_in_place(int descriptor, int64_t position, char* buffer, size_t size);
 // The size of the open file, or -1.
 int64_t file_size(int descriptor);
 

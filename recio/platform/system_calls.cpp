@@ -16,7 +16,7 @@ int lock_region(int descriptor, int command, struct flock* region) { return ::fc
 
 constexpr SystemCalls operating_system_calls{
     ::read, ::write, ::isatty, open_file, ::close, ::unlink, ::lseek, ::ftruncate,
-    status_of_file, status_of_descriptor, lock_region, ::poll, status_of_link,
+    status_of_file, status_of_descriptor, lock_region, ::poll, status_of_link, ::pread,
 };
 
 bool would_block(int error) { return error == EAGAIN || error == EWOULDBLOCK; }

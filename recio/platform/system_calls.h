@@ -25,6 +25,8 @@ struct SystemCalls {
   int (*lock)(int descriptor, int command, struct flock* region);   // fcntl on a lock
   int (*poll)(struct pollfd* descriptors, nfds_t count, int timeout);
   int (*link_status)(const char* path, struct stat* status);        // lstat
+  // Reads at the offset without moving the descriptor's position (pread).
+  ssize_t (*read_at_offset)(int descriptor, void* buffer, size_t size, off_t offset);
 };
 
 SystemCalls& system_calls();

@@ -249,5 +249,39 @@ TEST_F(DirectRecords, many_records_are_read_back_by_number) {
   EXPECT_EQ(bytes.substr(bytes.size() - 8), "100000\r\n");
 }
 
+// A non-advancing READ of n characters (none: no item) on the unit, naming no record; the
+// characters read.
+std::string read_on(int n) {
+  char chars[4] = {};
+  int32_t status = begin_read(10, "(A2)", -1, "NO", 2, nullptr, read_end_return | read_error_return);
+  if (status == 0 && n > 0) status = get_text(chars, n);
+  EXPECT_EQ(finish_statement(status), 0);
+  return std::string(chars, static_cast<size_t>(n));
+}
+
+// A non-advancing statement leaves the unit within its record, where the next statement that
+// names no record goes on: the record it stood in counts as read, however much of it it took,
+// so NEXTREC is the record after it.
+TEST_F(DirectRecords, a_record_left_within_counts_as_read) {
+  make_file("d.dat", "AAAA\r\nBBBB\r\nCCCC\r\n");
+  open_direct();
+  std::string text;
+  ASSERT_EQ(read_text(1, text), 0);
+  EXPECT_EQ(next_record(), 2);
+  EXPECT_EQ(read_on(0), "");
+  EXPECT_EQ(next_record(), 3);
+  EXPECT_EQ(read_on(2), "BB");
+  EXPECT_EQ(next_record(), 3);
+  EXPECT_EQ(read_on(2), "BB");
+  EXPECT_EQ(next_record(), 3);
+  // An advancing statement ends the record it went on in.
+  ASSERT_EQ(read_text(0, text), 0);
+  EXPECT_EQ(text, "    ");
+  EXPECT_EQ(next_record(), 3);
+  ASSERT_EQ(read_text(0, text), 0);
+  EXPECT_EQ(text, "CCCC");
+  EXPECT_EQ(next_record(), 4);
+}
+
 }  // namespace
 }  // namespace recio

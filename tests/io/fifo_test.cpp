@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "address_space_limit.h"
+#include "fifo_feed.h"
 #include "temporary_directory.h"
 
 #include <fcntl.h>
@@ -24,13 +25,7 @@ namespace {
 
 using testing::InTemporaryDirectory;
 
-// The other end of the FIFO, in a thread of its own: opening it waits for our end.
-void feed(const char* path, std::string bytes) {
-  const int descriptor = ::open(path, O_WRONLY);
-  if (descriptor < 0) return;
-  ::write(descriptor, bytes.data(), bytes.size());
-  ::close(descriptor);
-}
+using testing::feed_fifo;
 
 std::string drain(const char* path) {
   std::string bytes;
@@ -62,7 +57,7 @@ TEST_F(Fifo, input_ends_when_its_writer_closes) {
   EXPECT_EXIT(
       {
         alarm(10);
-        std::thread writer(feed, "mase.dat", "1 2\n3\n");
+        std::thread writer(feed_fifo, "mase.dat", "1 2\n3\n");
         if (open_unit(10, "mase.dat", 8) != 0) _exit(2);
         int32_t values[2] = {};  // one value a line
         for (int32_t& value : values)
@@ -85,7 +80,7 @@ TEST_F(Fifo, backspace_cannot_position_a_pipe) {
   EXPECT_EXIT(
       {
         alarm(10);
-        std::thread writer(feed, "mase.dat", "1\n2\n");
+        std::thread writer(feed_fifo, "mase.dat", "1\n2\n");
         if (open_unit(10, "mase.dat", 8) != 0) _exit(2);
         int32_t first = 0;
         int32_t second = 0;

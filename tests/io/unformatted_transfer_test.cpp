@@ -387,6 +387,41 @@ TEST_F(UnformattedTransfer, records_read_through_the_block_and_past_it_read_alik
   ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
 }
 
+// A record that begins in the block and ends beyond it is gathered from two reads of it; found
+// faulty, it leaves the unit before it. With a block of 512 bytes, record 1 (500 bytes) takes
+// bytes 0 to 508 and record 2 (100 bytes) begins at 508: BACKSPACE after its failure steps
+// back over record 1, which reads again.
+TEST_F(UnformattedTransfer, a_record_across_the_block_end_that_fails_leaves_the_unit_before_it) {
+  const auto count = [](uint32_t n) {
+    return std::string{static_cast<char>(n & 0xFF), static_cast<char>(n >> 8), '\0', '\0'};
+  };
+  const std::string first = count(500) + std::string(500, 'a') + count(500);
+  struct Case {
+    const char* name;
+    std::string second;
+    int32_t error;
+  };
+  const Case cases[] = {
+      {"twins disagree", count(100) + std::string(100, 'b') + count(99), 6524},
+      {"count past the end", count(100) + std::string(50, 'b'), 6525},
+  };
+  const int32_t blocksize = 512;
+  testing::Specifiers small_block = sequential_unformatted;
+  small_block.blocksize = &blocksize;
+  for (const Case& c : cases) {
+    make_file("u.dat", first + c.second);
+    ASSERT_EQ(open_with(10, small_block), 0);
+    char bytes[500] = {};
+    EXPECT_EQ(read_items(0, [&] { return get_bytes(bytes, 500); }), 0) << c.name;
+    EXPECT_EQ(read_items(0, [&] { return get_bytes(bytes, 1); }), c.error) << c.name;
+    EXPECT_EQ(backspace_unit(10, unit_error_return), 0) << c.name;
+    bytes[499] = 0;
+    EXPECT_EQ(read_items(0, [&] { return get_bytes(bytes, 500); }), 0) << c.name;
+    EXPECT_EQ(bytes[499], 'a') << c.name;
+    ASSERT_EQ(close_unit(10, {}, unit_error_return), 0);
+  }
+}
+
 TEST_F(UnformattedTransfer, many_records_are_read_back) {
   constexpr int count = 100000;
   ASSERT_EQ(open_with(10, sequential_unformatted), 0);

@@ -248,6 +248,31 @@ TEST_F(WriteFailures, failed_statement_leaves_no_record_and_the_others_reach_the
   }
 }
 
+// An unformatted record larger than the block goes to the file straight from the statement,
+// after the block. Records of 100 bytes are 108 on disk: records 1 to 4 fill bytes 0 to 432,
+// record 5 (3000 bytes) writes out the block with its leading count (to 436) and then its
+// bytes, of which the file takes those up to the limit of 2500; the file is cut back to 432,
+// and once the limit is lifted records 6 to 10 follow record 4.
+TEST_F(WriteFailures, unformatted_record_longer_than_the_block_is_taken_back_whole) {
+  ASSERT_EQ(open_with(20, {.file = "out.dat", .form = "UNFORMATTED"}), 0);
+  SizeLimit::install(descriptor_of(20));
+  SizeLimit::limit = 2500;
+  std::string expected;
+  for (int i = 1; i <= 10; ++i) {
+    const std::string bytes = record_text(i, i == 5 ? 3000 : 100);
+    int32_t status = begin_write_unformatted(20, write_error_return);
+    if (status == 0) status = put_bytes(bytes.data(), static_cast<int64_t>(bytes.size()));
+    const int32_t end = end_statement();
+    EXPECT_EQ(status != 0 ? status : end, i == 5 ? 6422 : 0) << i;
+    const auto n = static_cast<uint32_t>(bytes.size());
+    const std::string count{static_cast<char>(n & 0xFF), static_cast<char>(n >> 8), '\0', '\0'};
+    if (i != 5) expected += count + bytes + count;
+    if (i == 5) SizeLimit::limit = 0;
+  }
+  ASSERT_EQ(close_unit(20, {}, unit_error_return), 0);
+  EXPECT_EQ(contents_of("out.dat"), expected);
+}
+
 // The same with the process's own file size limit, in a process of its own.
 TEST_F(WriteFailures, file_size_limit_of_the_process_loses_no_record) {
   EXPECT_EXIT(

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "end_statement", "begin_write_unformatted_record 21 3 1", "put_bytes 8", "end_statement",
                   "begin_read_unformatted 22 1", "get_bytes 12", "end_statement",
                   "begin_read_unformatted_record 23 2 0", "get_real", "end_statement"}},
+        CallCase{"containers_and_spans_of_every_kind_go_in_one_call_each",
+                 [] {
+                   const std::array<double, 3> a{1, 2, 3};
+                   const std::vector<std::complex<float>> c(2);
+                   const int16_t table[2][3] = {};
+                   const std::vector<Logical> flags(5);
+                   const std::vector<float> values(4);
+                   Write(20, unformatted) << a << c << table << flags << std::span(values).subspan(1);
+                   std::vector<int8_t> bytes(7);
+                   std::array<std::complex<double>, 2> pairs{};
+                   double grid[2][2];
+                   float more[6];
+                   Read(21, unformatted) >> bytes >> pairs >> grid >> std::span(more).first(4);
+                 },
+                 {"begin_write_unformatted 20 0", "put_bytes 24", "put_bytes 16", "put_bytes 12", "put_bytes 20",
+                  "put_bytes 12", "end_statement", "begin_read_unformatted 21 0", "get_bytes 7", "get_bytes 32",
+                  "get_bytes 32", "get_bytes 16", "end_statement"}},
         CallCase{"direct_access_statements_name_their_record",
                  [] {
                    const std::vector<int32_t> v{5, 6};

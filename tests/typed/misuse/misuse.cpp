@@ -1,6 +1,7 @@
 // Uses of the typed statements that must not compile; MISUSE selects one. MISUSE 0 is the
 // correct use beside them, which must compile, so that a failure of the others is theirs.
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -46,5 +47,14 @@ void misuse() {
   Read second(static_cast<Read&&>(first));  // nor moved
 #elif MISUSE == 14
   open(20, {.status = "NEW", .file = "a.dat"});  // specifiers in their order only
+#elif MISUSE == 15
+  struct Point {
+    float x, y;
+  };
+  // Bytes in memory, but of no item kind: an unformatted statement moves only the kinds.
+  Write(20, unformatted) << std::vector<Point>(2);
+#elif MISUSE == 16
+  std::array<long double, 2> wide{};
+  Read(20, unformatted) >> wide;
 #endif
 }
