@@ -62,6 +62,16 @@ inline bool list_line_ends_after(long i, long group) {
   return (i + 1) % list_values_per_line == 0 || i + 1 == group;
 }
 
+// The sum of the values read, in double and in file order, taken by every reading program
+// that keeps its values in an array. Out of line, so that each program's loop is the same
+// code: inlined into a large caller, the sum was kept in memory between additions, which
+// cost one program several times what the others paid.
+[[gnu::noinline]] inline double sum_in_file_order(const float* values, size_t count) {
+  double sum = 0.0;
+  for (size_t i = 0; i < count; ++i) sum += values[i];
+  return sum;
+}
+
 // What the reading programs print: the count of values read, the sum with 7 significant
 // digits (the digits recio-bench list-read shows) and the sum's exact value in hexadecimal.
 inline void print_count_and_sum(long count, float sum) {

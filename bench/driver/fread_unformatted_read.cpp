@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
     count += items;
   }
   std::fclose(file);
-  double sum = 0.0;
-  for (size_t i = 0; i < count; ++i) sum += values[i];
+  const double sum = recio_bench::sum_in_file_order(values.data(), count);
   recio_bench::print_count_and_sum(static_cast<long>(count), static_cast<float>(sum));
   return count == values.size() ? 0 : 1;
 }

@@ -33,8 +33,7 @@ int main(int argc, char** argv) {
     ++count;
   }
   close(file);
-  double sum = 0.0;
-  for (long i = 0; i < count; ++i) sum += values[static_cast<size_t>(i)];
+  const double sum = recio_bench::sum_in_file_order(values.data(), static_cast<size_t>(count));
   recio_bench::print_count_and_sum(count, static_cast<float>(sum));
   return count == n ? 0 : 1;
 }

@@ -104,8 +104,7 @@ void write_format_values(long n, const std::string& file_name) {
 }
 
 void print_count_and_sum(long n, const std::vector<float>& values) {
-  double sum = 0.0;
-  for (const float value : values) sum += value;
+  const double sum = recio_bench::sum_in_file_order(values.data(), values.size());
   recio::begin_write(recio::default_output_unit, nullptr, 0, nullptr, 0, 0);
   recio::put_integer(static_cast<int32_t>(n));
   recio::put_real(static_cast<float>(sum));
