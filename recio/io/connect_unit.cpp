@@ -26,7 +26,7 @@ using platform::FileIdentity;
 enum class DeviceTarget : uint8_t {
   console,         // the unit becomes an alias of the console units
   standard_error,  // descriptor 2
-  null_device,     // opened as /dev/null
+  null_device,     // the system's null device
   missing,         // printers and serial lines: this platform has none under these names
 };
 
@@ -44,8 +44,6 @@ constexpr std::array<Device, 13> device_table{{
     {"LPT3", DeviceTarget::missing},  {"LPT4", DeviceTarget::missing},
     {"AUX", DeviceTarget::missing},
 }};
-
-constexpr std::string_view null_device_path = "/dev/null";
 
 bool equals_ignoring_case(std::string_view text, std::string_view upper_word) {
   return keyword_matches(text.data(), static_cast<int32_t>(text.size()), upper_word) &&
@@ -191,7 +189,7 @@ struct OpenedFile {
 
 // One try at opening with one access, by STATUS. An empty name is made up from the
 // template, for a new file. Returns -1 with errno set on failure.
-int open_by_status(OpenedFile& file, OpenStatus status, FileAccess access) {
+int open_by_status(OpenedFile& file, OpenStatus status, FileAccess access, const platform::ShareRequest& share) {
   const char* path = file.name.c_str();
   file.created = false;
   if (file.name.empty()) {
@@ -204,21 +202,21 @@ int open_by_status(OpenedFile& file, OpenStatus status, FileAccess access) {
   }
   switch (status) {
     case OpenStatus::old_file:
-      return platform::open_file(path, access, FileCreation::existing);
+      return platform::open_file(path, access, FileCreation::existing, share);
     case OpenStatus::new_file:
     case OpenStatus::replace:
     case OpenStatus::scratch:
       file.created = true;
-      return platform::open_file(path, access, FileCreation::exclusive);
+      return platform::open_file(path, access, FileCreation::exclusive, share);
     case OpenStatus::unknown:
       break;
   }
   // UNKNOWN: the file as it is when it exists, else a new one; a file made by someone else
   // between the two calls is taken as existing.
   for (int round = 0; round < 2; ++round) {
-    int descriptor = platform::open_file(path, access, FileCreation::existing);
+    int descriptor = platform::open_file(path, access, FileCreation::existing, share);
     if (descriptor >= 0 || errno != ENOENT) return descriptor;
-    descriptor = platform::open_file(path, access, FileCreation::exclusive);
+    descriptor = platform::open_file(path, access, FileCreation::exclusive, share);
     if (descriptor >= 0 || errno != EEXIST) {
       file.created = descriptor >= 0;
       return descriptor;
@@ -231,7 +229,8 @@ int open_by_status(OpenedFile& file, OpenStatus status, FileAccess access) {
 // mode refuses fails like a file without that access.
 bool try_open(OpenedFile& file, OpenStatus status, FileAccess access, ShareMode share) {
   auto& calls = platform::system_calls();
-  int descriptor = open_by_status(file, status, access);
+  const platform::ShareRequest request = share_request(access, share);
+  int descriptor = open_by_status(file, status, access, request);
   if (descriptor < 0) return false;
   // Devices and pipes hold no share marks: they are no one connection's to deny.
   if (!platform::is_regular_file(descriptor)) {
@@ -240,7 +239,7 @@ bool try_open(OpenedFile& file, OpenStatus status, FileAccess access, ShareMode 
     return true;
   }
   platform::ShareResult shared = platform::take_share_marks(
-      descriptor, access_reads(access), access_writes(access), share_request(access, share));
+      descriptor, access_reads(access), access_writes(access), request);
   if (shared == platform::ShareResult::refused) {
     calls.close(descriptor);
     if (file.created) calls.unlink(file.name.c_str());
@@ -370,7 +369,7 @@ Unit connected_device(const Device& device, UnitKind kind, const OpenRequest& re
       unit.descriptor = 2;
       break;
     case DeviceTarget::null_device: {
-      OpenedFile file = open_for_request(std::string(null_device_path), OpenStatus::old_file,
+      OpenedFile file = open_for_request(std::string(platform::null_device_name), OpenStatus::old_file,
                                          request.action, ShareMode::denynone);
       unit.descriptor = file.descriptor;
       unit.action = unit_action(file.access);

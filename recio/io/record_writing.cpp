@@ -24,9 +24,9 @@ struct WriteFailure {
 
 // A failed write by its cause: no room (6422), refused (6421); any other cause is 6424 with
 // the system's reason.
-constexpr std::array<WriteFailure, 6> write_failures{{
+const std::array<WriteFailure, 6> write_failures{{
     {ENOSPC, 6422, "write failed: the disk is full"},
-    {EDQUOT, 6422, "write failed: the disk quota is used up"},
+    {platform::quota_used_up_error, 6422, "write failed: the disk quota is used up"},
     {EFBIG, 6422, "write failed: the file has reached the size limit"},
     {EACCES, 6421, "write refused: access denied or region locked"},
     {EPERM, 6421, "write refused: access denied or region locked"},
