@@ -1,7 +1,6 @@
 #include "recio/io/connect_unit.h"
 
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include "recio/io/file_name.h"
 #include "recio/io/keyword.h"
 #include "recio/io/unit_table.h"
+#include "recio/platform/failure.h"
 #include "recio/platform/files.h"
 #include "recio/platform/share_locks.h"
 #include "recio/platform/system_calls.h"
@@ -19,6 +19,7 @@ namespace {
 
 using platform::FileAccess;
 using platform::FileCreation;
+using platform::Failure;
 using platform::FileIdentity;
 
 // ---- Devices ----
@@ -80,33 +81,33 @@ const Device* device_named(std::string_view file_name) {
 constexpr std::string_view name_too_long = "file cannot be opened: the name is too long";
 
 struct OpenFailure {
-  int error;
+  Failure kind;
   int32_t number;
   std::string_view message;  // empty: the message of the number
 };
 
 // The number an open that failed with the error is reported with, and what the report says
 // happened when the number's own message would not tell it.
-constexpr std::array<OpenFailure, 11> open_failures{{
-    {ENOENT, 6416, ""},
-    {EACCES, 6414, ""}, {EPERM, 6414, ""}, {ETXTBSY, 6414, ""},
-    {EROFS, 6414, "file cannot be opened for writing: read-only file system"},
-    {EEXIST, 6415, ""},
-    {EMFILE, 6417, ""}, {ENFILE, 6417, ""},
-    {EISDIR, 6412, "file cannot be opened: it is a directory"},
-    {ENAMETOOLONG, 6412, name_too_long},
-    {ENOTDIR, 6412, "file cannot be opened: a part of its path is not a directory"},
+constexpr std::array<OpenFailure, 8> open_failures{{
+    {Failure::no_such_file, 6416, ""},
+    {Failure::refused, 6414, ""},
+    {Failure::read_only, 6414, "file cannot be opened for writing: read-only file system"},
+    {Failure::already_exists, 6415, ""},
+    {Failure::too_many_files, 6417, ""},
+    {Failure::a_directory, 6412, "file cannot be opened: it is a directory"},
+    {Failure::name_too_long, 6412, name_too_long},
+    {Failure::not_a_directory, 6412, "file cannot be opened: a part of its path is not a directory"},
 }};
 
 // Raises the failure of an open by its cause; a cause not in the table is an invalid name or
 // argument, told with the system's reason.
-[[noreturn]] void fail_open(int error, const std::string& file_name) {
+[[noreturn]] void fail_open(const platform::FailureCause& cause, const std::string& file_name) {
   // A link to nothing exists as a name, but there is no file to open under it.
-  if (error == EEXIST && !file_name.empty() && platform::names_dangling_link(file_name.c_str()))
+  if (cause.kind == Failure::already_exists && !file_name.empty() && platform::names_dangling_link(file_name.c_str()))
     raise_io_failure(6415, ErrorLabel::open, file_name, "file cannot be created: its name is a link to a missing file");
   for (const OpenFailure& failure : open_failures)
-    if (failure.error == error) raise_io_failure(failure.number, ErrorLabel::open, file_name, failure.message);
-  raise_io_failure(6412, ErrorLabel::open, file_name, std::string("file cannot be opened: ") + std::strerror(error));
+    if (failure.kind == cause.kind) raise_io_failure(failure.number, ErrorLabel::open, file_name, failure.message);
+  raise_io_failure(6412, ErrorLabel::open, file_name, "file cannot be opened: " + cause.reason);
 }
 
 // ---- What a unit is connected to ----
@@ -188,13 +189,13 @@ struct OpenedFile {
 };
 
 // One try at opening with one access, by STATUS. An empty name is made up from the
-// template, for a new file. Returns -1 with errno set on failure.
+// template, for a new file. Returns -1 on failure, its cause in platform::last_failure().
 int open_by_status(OpenedFile& file, OpenStatus status, FileAccess access, const platform::ShareRequest& share) {
   const char* path = file.name.c_str();
   file.created = false;
   if (file.name.empty()) {
     if (status == OpenStatus::old_file) {
-      errno = ENOENT;
+      platform::set_failure(Failure::no_such_file);
       return -1;
     }
     file.created = true;
@@ -215,9 +216,9 @@ int open_by_status(OpenedFile& file, OpenStatus status, FileAccess access, const
   // between the two calls is taken as existing.
   for (int round = 0; round < 2; ++round) {
     int descriptor = platform::open_file(path, access, FileCreation::existing, share);
-    if (descriptor >= 0 || errno != ENOENT) return descriptor;
+    if (descriptor >= 0 || platform::last_failure().kind != Failure::no_such_file) return descriptor;
     descriptor = platform::open_file(path, access, FileCreation::exclusive, share);
-    if (descriptor >= 0 || errno != EEXIST) {
+    if (descriptor >= 0 || platform::last_failure().kind != Failure::already_exists) {
       file.created = descriptor >= 0;
       return descriptor;
     }
@@ -243,7 +244,7 @@ bool try_open(OpenedFile& file, OpenStatus status, FileAccess access, ShareMode 
   if (shared == platform::ShareResult::refused) {
     calls.close(descriptor);
     if (file.created) calls.unlink(file.name.c_str());
-    errno = EACCES;
+    platform::set_failure(Failure::refused);
     return false;
   }
   file.descriptor = descriptor;
@@ -258,8 +259,8 @@ OpenedFile open_for_request(const std::string& name, OpenStatus status, std::opt
   // REPLACE deletes only an ordinary file: a device, pipe or directory under the name stays,
   // and the creation that follows finds it there (6415).
   if (status == OpenStatus::replace && platform::names_regular_file(name.c_str()) &&
-      platform::system_calls().unlink(name.c_str()) != 0 && errno != ENOENT)
-    fail_open(errno, name);
+      platform::system_calls().unlink(name.c_str()) != 0 && platform::last_failure().kind != Failure::no_such_file)
+    fail_open(platform::last_failure(), name);
   // Without ACTION the widest access the file allows; only the last failure counts.
   const FileAccess given[1] = {action ? file_access(*action) : FileAccess::readwrite};
   const FileAccess* accesses = action ? given : fallback_accesses.data();
@@ -270,10 +271,11 @@ OpenedFile open_for_request(const std::string& name, OpenStatus status, std::opt
   }
   if (name.empty()) {
     // No free name was found under the template.
-    if (errno == EEXIST) fail(6701, platform::temporary_name_template);
-    fail_open(errno, platform::temporary_name_template);
+    const platform::FailureCause cause = platform::last_failure();
+    if (cause.kind == Failure::already_exists) fail(6701, platform::temporary_name_template);
+    fail_open(cause, platform::temporary_name_template);
   }
-  fail_open(errno, name);
+  fail_open(platform::last_failure(), name);
 }
 
 // Gives the unit its buffer. When the memory cannot be had (6772) the connection is undone
@@ -433,7 +435,7 @@ void open_at_first_statement(Unit& unit, bool for_input) {
   file.name = unit.name;
   const FileAccess access = for_input ? FileAccess::read : FileAccess::write;
   // Opening a FIFO waits until the other end is opened too.
-  if (!try_open(file, OpenStatus::old_file, access, unit.share)) fail_open(errno, unit.name);
+  if (!try_open(file, OpenStatus::old_file, access, unit.share)) fail_open(platform::last_failure(), unit.name);
   unit.descriptor = file.descriptor;
   unit.action = unit_action(access);
   unit.opens_at_first_statement = false;

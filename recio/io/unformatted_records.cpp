@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "recio/io/record_writing.h"
 #include "recio/io/unformatted_transfer.h"
 #include "recio/io/unit_records.h"
+#include "recio/platform/failure.h"
 #include "recio/platform/files.h"
 #include "recio/recio.h"
 
@@ -45,7 +45,7 @@ uint32_t count_of(const unsigned char* marker) {
 
 int64_t size_of_file(const IoStatement& s) {
   const int64_t size = platform::file_size(s.unit->descriptor);
-  if (size < 0) fail_read(s, std::strerror(errno));
+  if (size < 0) fail_read(s, platform::last_failure().reason);
   return size;
 }
 
@@ -80,7 +80,7 @@ int64_t begin_reading_file(Unit& unit) {
 uint32_t read_marker(const IoStatement& s, int64_t position) {
   unsigned char marker[marker_bytes];
   const ssize_t got = platform::read_at(s.unit->descriptor, position, reinterpret_cast<char*>(marker), marker_bytes);
-  if (got < 0) fail_read(s, std::strerror(errno));
+  if (got < 0) fail_read(s, platform::last_failure().reason);
   if (got != marker_bytes) fail_marker(s, 6525, "the file ends within the length marker at byte " + std::to_string(position));
   return count_of(marker);
 }
@@ -101,7 +101,7 @@ bool hold_record(const IoStatement& s, int64_t at, uint32_t count) {
   if (count == 0 || unit.buffer == nullptr || int64_t{count} + marker_bytes > int64_t{unit.buffer_size}) return false;
   const auto want = static_cast<size_t>(count) + marker_bytes;
   const ssize_t got = platform::read_at(unit.descriptor, at, unit.buffer.get(), want);
-  if (got < 0) fail_read(s, std::strerror(errno));
+  if (got < 0) fail_read(s, platform::last_failure().reason);
   if (static_cast<size_t>(got) != want) return false;
   unit.buffer_position = 0;
   unit.buffer_end = static_cast<int>(count);
@@ -314,7 +314,7 @@ void read_unformatted_bytes(IoStatement& s, void* target, int64_t count) {
   }
   const ssize_t got = platform::read_at(s.unit->descriptor, s.unformatted_next, static_cast<char*>(target),
                                         static_cast<size_t>(count));
-  if (got < 0) fail_read(s, std::strerror(errno));
+  if (got < 0) fail_read(s, platform::last_failure().reason);
   s.unformatted_next += got;
   if (s.unformatted_left < 0) s.unit->file_position = s.unformatted_next;
   if (got < count) meet_end_of_file(s, s.unformatted_next);

@@ -24,8 +24,6 @@ SystemCalls current_calls = operating_system_calls;
 
 }  // namespace
 
-const int quota_used_up_error = EDQUOT;
-
 SystemCalls& system_calls() { return current_calls; }
 
 void restore_system_calls() { current_calls = operating_system_calls; }

@@ -32,10 +32,6 @@ struct SystemCalls {
 };
 
 SystemCalls& system_calls();
-
-// The error of a write that found the disk quota used up (a value no call gives where the
-// system has no quotas).
-extern const int quota_used_up_error;
 // Puts back the operating system's own calls.
 void restore_system_calls();
 

@@ -188,8 +188,6 @@ SystemCalls current_calls = operating_system_calls;
 
 }  // namespace
 
-const int quota_used_up_error = -1;
-
 SystemCalls& system_calls() { return current_calls; }
 
 void restore_system_calls() { current_calls = operating_system_calls; }
