@@ -28,7 +28,7 @@ enum class DeviceTarget : uint8_t {
   console,         // the unit becomes an alias of the console units
   standard_error,  // descriptor 2
   null_device,     // the system's null device
-  missing,         // printers and serial lines: this platform has none under these names
+  system_device,   // printers and serial lines: the system's own, where it has them
 };
 
 struct Device {
@@ -38,12 +38,12 @@ struct Device {
 
 constexpr std::array<Device, 13> device_table{{
     {"CON", DeviceTarget::console},   {"ERR", DeviceTarget::standard_error},
-    {"NUL", DeviceTarget::null_device}, {"PRN", DeviceTarget::missing},
-    {"COM1", DeviceTarget::missing},  {"COM2", DeviceTarget::missing},
-    {"COM3", DeviceTarget::missing},  {"COM4", DeviceTarget::missing},
-    {"LPT1", DeviceTarget::missing},  {"LPT2", DeviceTarget::missing},
-    {"LPT3", DeviceTarget::missing},  {"LPT4", DeviceTarget::missing},
-    {"AUX", DeviceTarget::missing},
+    {"NUL", DeviceTarget::null_device}, {"PRN", DeviceTarget::system_device},
+    {"COM1", DeviceTarget::system_device},  {"COM2", DeviceTarget::system_device},
+    {"COM3", DeviceTarget::system_device},  {"COM4", DeviceTarget::system_device},
+    {"LPT1", DeviceTarget::system_device},  {"LPT2", DeviceTarget::system_device},
+    {"LPT3", DeviceTarget::system_device},  {"LPT4", DeviceTarget::system_device},
+    {"AUX", DeviceTarget::system_device},
 }};
 
 bool equals_ignoring_case(std::string_view text, std::string_view upper_word) {
@@ -56,7 +56,7 @@ bool equals_ignoring_case(std::string_view text, std::string_view upper_word) {
 // (ERR, LINE, USER) stay files.
 const Device* device_named(std::string_view file_name) {
   static constexpr Device console_device{"CON", DeviceTarget::console};
-  static constexpr Device line_device{"COM1", DeviceTarget::missing};
+  static constexpr Device line_device{"COM1", DeviceTarget::system_device};
   if (equals_ignoring_case(file_name, "USER")) return &console_device;
   const size_t dot = file_name.rfind('.');
   const std::string_view stem = file_name.substr(0, dot);
@@ -370,15 +370,16 @@ Unit connected_device(const Device& device, UnitKind kind, const OpenRequest& re
     case DeviceTarget::standard_error:
       unit.descriptor = 2;
       break;
-    case DeviceTarget::null_device: {
-      OpenedFile file = open_for_request(std::string(platform::null_device_name), OpenStatus::old_file,
-                                         request.action, ShareMode::denynone);
+    case DeviceTarget::null_device:
+    case DeviceTarget::system_device: {
+      const std::string path = device.target == DeviceTarget::null_device ? std::string(platform::null_device_name)
+                                                                          : platform::system_device_path(device.name);
+      if (path.empty()) fail(6416, request.file_name);
+      OpenedFile file = open_for_request(path, OpenStatus::old_file, request.action, ShareMode::denynone);
       unit.descriptor = file.descriptor;
       unit.action = unit_action(file.access);
       break;
     }
-    case DeviceTarget::missing:
-      fail(6416, request.file_name);
   }
   OpenedFile opened;
   opened.descriptor = unit.descriptor;
@@ -391,7 +392,8 @@ Unit connected_device(const Device& device, UnitKind kind, const OpenRequest& re
 std::optional<DeviceName> device_of_name(std::string_view file_name) {
   const Device* device = device_named(file_name);
   if (device == nullptr) return std::nullopt;
-  return DeviceName{device->name, device->target != DeviceTarget::missing};
+  return DeviceName{device->name, device->target != DeviceTarget::system_device ||
+                                      !platform::system_device_path(device->name).empty()};
 }
 
 Unit& connect_unit(int32_t number, const OpenRequest& request) {

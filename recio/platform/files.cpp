@@ -33,6 +33,9 @@ uint64_t process_number() { return static_cast<uint64_t>(::getpid()); }
 
 const char* const null_device_name = "/dev/null";
 
+// Printers and serial lines have other names here (under /dev), never these.
+std::string system_device_path(std::string_view) { return {}; }
+
 // The share request is enforced by the marks taken after the open.
 int open_file(const char* path, FileAccess access, FileCreation creation, const ShareRequest&) {
   SystemCalls& calls = system_calls();

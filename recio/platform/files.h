@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 #include "recio/platform/share_locks.h"
@@ -31,6 +32,10 @@ constexpr mode_t created_file_mode = 0666;
 
 // The name under which the system's null device opens.
 extern const char* const null_device_name;
+
+// The name under which a printer or serial line of the system opens (PRN, AUX, COM1-COM4,
+// LPT1-LPT4, as the device is called), or empty when the system has no such device.
+std::string system_device_path(std::string_view device_name);
 
 // Opens the path exactly as given (no expansion of any kind), byte-exact. Returns the
 // descriptor, or -1 with errno set; a directory is refused with EISDIR. Where the system has

@@ -45,6 +45,15 @@ uint64_t process_number() { return GetCurrentProcessId(); }
 
 const char* const null_device_name = "NUL";
 
+// The system's own device of that name, when it has one: \\.\COM1 and the like.
+std::string system_device_path(std::string_view device_name) {
+  const std::string name(device_name);
+  const std::wstring wide = windows::wide_name(name.c_str());
+  wchar_t target[512];
+  if (QueryDosDeviceW(wide.c_str(), target, sizeof target / sizeof target[0]) == 0) return {};
+  return "\\\\.\\" + name;
+}
+
 int open_file(const char* path, FileAccess access, FileCreation creation, const ShareRequest& share) {
   SystemCalls& calls = system_calls();
   int descriptor;
