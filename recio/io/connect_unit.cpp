@@ -1,7 +1,6 @@
 #include "recio/io/connect_unit.h"
 
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include "recio/io/file_name.h"
 #include "recio/io/keyword.h"
 #include "recio/io/unit_table.h"
+#include "recio/platform/failure.h"
 #include "recio/platform/files.h"
 #include "recio/platform/share_locks.h"
 #include "recio/platform/system_calls.h"
@@ -19,6 +19,7 @@ namespace {
 
 using platform::FileAccess;
 using platform::FileCreation;
+using platform::Failure;
 using platform::FileIdentity;
 
 // ---- Devices ----
@@ -26,8 +27,8 @@ using platform::FileIdentity;
 enum class DeviceTarget : uint8_t {
   console,         // the unit becomes an alias of the console units
   standard_error,  // descriptor 2
-  null_device,     // opened as /dev/null
-  missing,         // printers and serial lines: this platform has none under these names
+  null_device,     // the system's null device
+  system_device,   // printers and serial lines: the system's own, where it has them
 };
 
 struct Device {
@@ -37,15 +38,13 @@ struct Device {
 
 constexpr std::array<Device, 13> device_table{{
     {"CON", DeviceTarget::console},   {"ERR", DeviceTarget::standard_error},
-    {"NUL", DeviceTarget::null_device}, {"PRN", DeviceTarget::missing},
-    {"COM1", DeviceTarget::missing},  {"COM2", DeviceTarget::missing},
-    {"COM3", DeviceTarget::missing},  {"COM4", DeviceTarget::missing},
-    {"LPT1", DeviceTarget::missing},  {"LPT2", DeviceTarget::missing},
-    {"LPT3", DeviceTarget::missing},  {"LPT4", DeviceTarget::missing},
-    {"AUX", DeviceTarget::missing},
+    {"NUL", DeviceTarget::null_device}, {"PRN", DeviceTarget::system_device},
+    {"COM1", DeviceTarget::system_device},  {"COM2", DeviceTarget::system_device},
+    {"COM3", DeviceTarget::system_device},  {"COM4", DeviceTarget::system_device},
+    {"LPT1", DeviceTarget::system_device},  {"LPT2", DeviceTarget::system_device},
+    {"LPT3", DeviceTarget::system_device},  {"LPT4", DeviceTarget::system_device},
+    {"AUX", DeviceTarget::system_device},
 }};
-
-constexpr std::string_view null_device_path = "/dev/null";
 
 bool equals_ignoring_case(std::string_view text, std::string_view upper_word) {
   return keyword_matches(text.data(), static_cast<int32_t>(text.size()), upper_word) &&
@@ -57,7 +56,7 @@ bool equals_ignoring_case(std::string_view text, std::string_view upper_word) {
 // (ERR, LINE, USER) stay files.
 const Device* device_named(std::string_view file_name) {
   static constexpr Device console_device{"CON", DeviceTarget::console};
-  static constexpr Device line_device{"COM1", DeviceTarget::missing};
+  static constexpr Device line_device{"COM1", DeviceTarget::system_device};
   if (equals_ignoring_case(file_name, "USER")) return &console_device;
   const size_t dot = file_name.rfind('.');
   const std::string_view stem = file_name.substr(0, dot);
@@ -82,33 +81,33 @@ const Device* device_named(std::string_view file_name) {
 constexpr std::string_view name_too_long = "file cannot be opened: the name is too long";
 
 struct OpenFailure {
-  int error;
+  Failure kind;
   int32_t number;
   std::string_view message;  // empty: the message of the number
 };
 
 // The number an open that failed with the error is reported with, and what the report says
 // happened when the number's own message would not tell it.
-constexpr std::array<OpenFailure, 11> open_failures{{
-    {ENOENT, 6416, ""},
-    {EACCES, 6414, ""}, {EPERM, 6414, ""}, {ETXTBSY, 6414, ""},
-    {EROFS, 6414, "file cannot be opened for writing: read-only file system"},
-    {EEXIST, 6415, ""},
-    {EMFILE, 6417, ""}, {ENFILE, 6417, ""},
-    {EISDIR, 6412, "file cannot be opened: it is a directory"},
-    {ENAMETOOLONG, 6412, name_too_long},
-    {ENOTDIR, 6412, "file cannot be opened: a part of its path is not a directory"},
+constexpr std::array<OpenFailure, 8> open_failures{{
+    {Failure::no_such_file, 6416, ""},
+    {Failure::refused, 6414, ""},
+    {Failure::read_only, 6414, "file cannot be opened for writing: read-only file system"},
+    {Failure::already_exists, 6415, ""},
+    {Failure::too_many_files, 6417, ""},
+    {Failure::a_directory, 6412, "file cannot be opened: it is a directory"},
+    {Failure::name_too_long, 6412, name_too_long},
+    {Failure::not_a_directory, 6412, "file cannot be opened: a part of its path is not a directory"},
 }};
 
 // Raises the failure of an open by its cause; a cause not in the table is an invalid name or
 // argument, told with the system's reason.
-[[noreturn]] void fail_open(int error, const std::string& file_name) {
+[[noreturn]] void fail_open(const platform::FailureCause& cause, const std::string& file_name) {
   // A link to nothing exists as a name, but there is no file to open under it.
-  if (error == EEXIST && !file_name.empty() && platform::names_dangling_link(file_name.c_str()))
+  if (cause.kind == Failure::already_exists && !file_name.empty() && platform::names_dangling_link(file_name.c_str()))
     raise_io_failure(6415, ErrorLabel::open, file_name, "file cannot be created: its name is a link to a missing file");
   for (const OpenFailure& failure : open_failures)
-    if (failure.error == error) raise_io_failure(failure.number, ErrorLabel::open, file_name, failure.message);
-  raise_io_failure(6412, ErrorLabel::open, file_name, std::string("file cannot be opened: ") + std::strerror(error));
+    if (failure.kind == cause.kind) raise_io_failure(failure.number, ErrorLabel::open, file_name, failure.message);
+  raise_io_failure(6412, ErrorLabel::open, file_name, "file cannot be opened: " + cause.reason);
 }
 
 // ---- What a unit is connected to ----
@@ -190,13 +189,13 @@ struct OpenedFile {
 };
 
 // One try at opening with one access, by STATUS. An empty name is made up from the
-// template, for a new file. Returns -1 with errno set on failure.
-int open_by_status(OpenedFile& file, OpenStatus status, FileAccess access) {
+// template, for a new file. Returns -1 on failure, its cause in platform::last_failure().
+int open_by_status(OpenedFile& file, OpenStatus status, FileAccess access, const platform::ShareRequest& share) {
   const char* path = file.name.c_str();
   file.created = false;
   if (file.name.empty()) {
     if (status == OpenStatus::old_file) {
-      errno = ENOENT;
+      platform::set_failure(Failure::no_such_file);
       return -1;
     }
     file.created = true;
@@ -204,22 +203,22 @@ int open_by_status(OpenedFile& file, OpenStatus status, FileAccess access) {
   }
   switch (status) {
     case OpenStatus::old_file:
-      return platform::open_file(path, access, FileCreation::existing);
+      return platform::open_file(path, access, FileCreation::existing, share);
     case OpenStatus::new_file:
     case OpenStatus::replace:
     case OpenStatus::scratch:
       file.created = true;
-      return platform::open_file(path, access, FileCreation::exclusive);
+      return platform::open_file(path, access, FileCreation::exclusive, share);
     case OpenStatus::unknown:
       break;
   }
   // UNKNOWN: the file as it is when it exists, else a new one; a file made by someone else
   // between the two calls is taken as existing.
   for (int round = 0; round < 2; ++round) {
-    int descriptor = platform::open_file(path, access, FileCreation::existing);
-    if (descriptor >= 0 || errno != ENOENT) return descriptor;
-    descriptor = platform::open_file(path, access, FileCreation::exclusive);
-    if (descriptor >= 0 || errno != EEXIST) {
+    int descriptor = platform::open_file(path, access, FileCreation::existing, share);
+    if (descriptor >= 0 || platform::last_failure().kind != Failure::no_such_file) return descriptor;
+    descriptor = platform::open_file(path, access, FileCreation::exclusive, share);
+    if (descriptor >= 0 || platform::last_failure().kind != Failure::already_exists) {
       file.created = descriptor >= 0;
       return descriptor;
     }
@@ -231,7 +230,8 @@ int open_by_status(OpenedFile& file, OpenStatus status, FileAccess access) {
 // mode refuses fails like a file without that access.
 bool try_open(OpenedFile& file, OpenStatus status, FileAccess access, ShareMode share) {
   auto& calls = platform::system_calls();
-  int descriptor = open_by_status(file, status, access);
+  const platform::ShareRequest request = share_request(access, share);
+  int descriptor = open_by_status(file, status, access, request);
   if (descriptor < 0) return false;
   // Devices and pipes hold no share marks: they are no one connection's to deny.
   if (!platform::is_regular_file(descriptor)) {
@@ -240,11 +240,11 @@ bool try_open(OpenedFile& file, OpenStatus status, FileAccess access, ShareMode 
     return true;
   }
   platform::ShareResult shared = platform::take_share_marks(
-      descriptor, access_reads(access), access_writes(access), share_request(access, share));
+      descriptor, access_reads(access), access_writes(access), request);
   if (shared == platform::ShareResult::refused) {
     calls.close(descriptor);
     if (file.created) calls.unlink(file.name.c_str());
-    errno = EACCES;
+    platform::set_failure(Failure::refused);
     return false;
   }
   file.descriptor = descriptor;
@@ -259,8 +259,8 @@ OpenedFile open_for_request(const std::string& name, OpenStatus status, std::opt
   // REPLACE deletes only an ordinary file: a device, pipe or directory under the name stays,
   // and the creation that follows finds it there (6415).
   if (status == OpenStatus::replace && platform::names_regular_file(name.c_str()) &&
-      platform::system_calls().unlink(name.c_str()) != 0 && errno != ENOENT)
-    fail_open(errno, name);
+      platform::system_calls().unlink(name.c_str()) != 0 && platform::last_failure().kind != Failure::no_such_file)
+    fail_open(platform::last_failure(), name);
   // Without ACTION the widest access the file allows; only the last failure counts.
   const FileAccess given[1] = {action ? file_access(*action) : FileAccess::readwrite};
   const FileAccess* accesses = action ? given : fallback_accesses.data();
@@ -271,10 +271,11 @@ OpenedFile open_for_request(const std::string& name, OpenStatus status, std::opt
   }
   if (name.empty()) {
     // No free name was found under the template.
-    if (errno == EEXIST) fail(6701, platform::temporary_name_template);
-    fail_open(errno, platform::temporary_name_template);
+    const platform::FailureCause cause = platform::last_failure();
+    if (cause.kind == Failure::already_exists) fail(6701, platform::temporary_name_template);
+    fail_open(cause, platform::temporary_name_template);
   }
-  fail_open(errno, name);
+  fail_open(platform::last_failure(), name);
 }
 
 // Gives the unit its buffer. When the memory cannot be had (6772) the connection is undone
@@ -369,15 +370,16 @@ Unit connected_device(const Device& device, UnitKind kind, const OpenRequest& re
     case DeviceTarget::standard_error:
       unit.descriptor = 2;
       break;
-    case DeviceTarget::null_device: {
-      OpenedFile file = open_for_request(std::string(null_device_path), OpenStatus::old_file,
-                                         request.action, ShareMode::denynone);
+    case DeviceTarget::null_device:
+    case DeviceTarget::system_device: {
+      const std::string path = device.target == DeviceTarget::null_device ? std::string(platform::null_device_name)
+                                                                          : platform::system_device_path(device.name);
+      if (path.empty()) fail(6416, request.file_name);
+      OpenedFile file = open_for_request(path, OpenStatus::old_file, request.action, ShareMode::denynone);
       unit.descriptor = file.descriptor;
       unit.action = unit_action(file.access);
       break;
     }
-    case DeviceTarget::missing:
-      fail(6416, request.file_name);
   }
   OpenedFile opened;
   opened.descriptor = unit.descriptor;
@@ -390,7 +392,8 @@ Unit connected_device(const Device& device, UnitKind kind, const OpenRequest& re
 std::optional<DeviceName> device_of_name(std::string_view file_name) {
   const Device* device = device_named(file_name);
   if (device == nullptr) return std::nullopt;
-  return DeviceName{device->name, device->target != DeviceTarget::missing};
+  return DeviceName{device->name, device->target != DeviceTarget::system_device ||
+                                      !platform::system_device_path(device->name).empty()};
 }
 
 Unit& connect_unit(int32_t number, const OpenRequest& request) {
@@ -434,7 +437,7 @@ void open_at_first_statement(Unit& unit, bool for_input) {
   file.name = unit.name;
   const FileAccess access = for_input ? FileAccess::read : FileAccess::write;
   // Opening a FIFO waits until the other end is opened too.
-  if (!try_open(file, OpenStatus::old_file, access, unit.share)) fail_open(errno, unit.name);
+  if (!try_open(file, OpenStatus::old_file, access, unit.share)) fail_open(platform::last_failure(), unit.name);
   unit.descriptor = file.descriptor;
   unit.action = unit_action(access);
   unit.opens_at_first_statement = false;

@@ -3,7 +3,6 @@
 // devices have no place in a file to move to.
 
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 #include "recio/io/file_positioning.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "recio/platform/failure.h"
 #include "recio/platform/files.h"
 
 namespace recio {
@@ -13,14 +13,13 @@ namespace {
 // Records are searched for back to front in pieces of this many bytes.
 constexpr int64_t backward_piece = 512;
 
-[[noreturn]] void fail_to_position(const Unit& unit, ErrorLabel label, int error) {
-  raise_io_failure(6433, label, unit.name,
-                   std::string("file cannot be positioned: ") + std::strerror(error));
+[[noreturn]] void fail_to_position(const Unit& unit, ErrorLabel label, const std::string& reason) {
+  raise_io_failure(6433, label, unit.name, "file cannot be positioned: " + reason);
 }
 
 // A FIFO connected without ACTION= is not open yet; it has no position, as no pipe has.
 void refuse_if_not_open(const Unit& unit, ErrorLabel label) {
-  if (unit.opens_at_first_statement) fail_to_position(unit, label, ESPIPE);
+  if (unit.opens_at_first_statement) fail_to_position(unit, label, platform::reason_of(platform::Failure::no_position));
 }
 
 // The file cannot be read back: the descriptor goes back to where the unit stands, so that
@@ -46,14 +45,14 @@ int64_t current_file_position(const Unit& unit) {
 int64_t end_of_file_position(const Unit& unit, ErrorLabel label) {
   refuse_if_not_open(unit, label);
   const int64_t end = platform::seek_to_end(unit.descriptor);
-  if (end < 0) fail_to_position(unit, label, errno);
+  if (end < 0) fail_to_position(unit, label, platform::last_failure().reason);
   return end;
 }
 
 void position_unit_at(Unit& unit, int64_t position, ErrorLabel label) {
   refuse_if_not_open(unit, label);
   if (platform::seek_to(unit.descriptor, position) != position)
-    fail_to_position(unit, label, errno);
+    fail_to_position(unit, label, platform::last_failure().reason);
   unit.file_position = position;
   unit.buffer_position = unit.buffer_end = unit.buffer_file_bytes = 0;
   unit.last_read_ended_in_line_feed = true;
@@ -82,7 +81,7 @@ int64_t start_of_record_before(Unit& unit, int64_t position, ErrorLabel label) {
     const int64_t start = std::max<int64_t>(0, end - backward_piece);
     const auto size = static_cast<size_t>(end - start);
     const ssize_t got = platform::read_at(unit.descriptor, start, piece, size);
-    if (got < 0) fail_to_read_back(unit, label, std::strerror(errno));
+    if (got < 0) fail_to_read_back(unit, label, platform::last_failure().reason);
     if (got != static_cast<ssize_t>(size)) fail_to_read_back(unit, label, file_cut_shorter);
     for (int64_t i = end - start - 1; i >= 0; --i) {
       if (piece[i] != '\n') {

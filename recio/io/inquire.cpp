@@ -1,7 +1,6 @@
 // INQUIRE: what a unit number or a file name is connected to, and how. Asking changes
 // nothing: no buffer is written and no file is opened.
 
-#include <cerrno>
 #include <climits>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include "recio/io/file_positioning.h"
 #include "recio/io/io_statement.h"
 #include "recio/io/unit_table.h"
+#include "recio/platform/failure.h"
 #include "recio/platform/files.h"
 #include "recio/recio.h"
 
@@ -174,7 +174,8 @@ void inquire_by_name(InquireResult& result, std::string_view given) {
   }
   const std::optional<platform::FileIdentity> identity = platform::identity_of_path(name.c_str());
   if (!identity) {
-    if (errno == ENOENT || errno == ENOTDIR) return;
+    const platform::Failure kind = platform::last_failure().kind;
+    if (kind == platform::Failure::no_such_file || kind == platform::Failure::not_a_directory) return;
     raise_io_failure(6440, ErrorLabel::inquire, name);
   }
   result.exist = true;

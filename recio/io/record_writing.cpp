@@ -2,45 +2,41 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "recio/edit/byte_copy.h"
 #include "recio/io/carriage_control.h"
+#include "recio/platform/failure.h"
+#include "recio/platform/files.h"
 #include "recio/platform/system_calls.h"
 #include "recio/rt/invariant.h"
 
 namespace recio {
 namespace {
 
-struct WriteFailure {
-  int error;
-  int32_t number;
-  std::string_view message;
-};
+using platform::Failure;
 
 // A failed write by its cause: no room (6422), refused (6421); any other cause is 6424 with
 // the system's reason.
-constexpr std::array<WriteFailure, 6> write_failures{{
-    {ENOSPC, 6422, "write failed: the disk is full"},
-    {EDQUOT, 6422, "write failed: the disk quota is used up"},
-    {EFBIG, 6422, "write failed: the file has reached the size limit"},
-    {EACCES, 6421, "write refused: access denied or region locked"},
-    {EPERM, 6421, "write refused: access denied or region locked"},
-    {EBADF, 6421, "write refused: not open for writing"},
-}};
-
-[[noreturn]] void fail_write(const Unit& unit, int error, ErrorLabel label) {
+[[noreturn]] void fail_write(const Unit& unit, const platform::FailureCause& cause, ErrorLabel label) {
   IoFailure failure{6424, label, unit.name, "write failed: ", true};
-  failure.message += error != 0 ? std::strerror(error) : "no byte was taken";
-  for (const WriteFailure& known : write_failures) {
-    if (known.error != error) continue;
-    failure.number = known.number;
-    failure.message = known.message;
-    break;
+  switch (cause.kind) {
+    case Failure::done: failure.message += "no byte was taken"; break;
+    case Failure::no_room:
+      failure.number = 6422;
+      failure.message += cause.reason;
+      break;
+    case Failure::refused:
+      failure.number = 6421;
+      failure.message = "write refused: access denied or region locked";
+      break;
+    case Failure::not_open_for_it:
+      failure.number = 6421;
+      failure.message = "write refused: not open for writing";
+      break;
+    default: failure.message += cause.reason; break;
   }
   throw failure;
 }
@@ -50,7 +46,7 @@ constexpr std::array<WriteFailure, 6> write_failures{{
 void write_to_descriptor(Unit& unit, const char* bytes, int n, ErrorLabel label) {
   if (n <= 0) return;
   if (platform::write_all(unit.descriptor, bytes, static_cast<size_t>(n))) return;
-  const int error = errno;
+  const platform::FailureCause error = platform::last_failure();
   // The line end owed on a console that failed would only fail again at the end.
   unit.line_open = false;
   fail_write(unit, error, label);
@@ -97,7 +93,7 @@ void write_out_block(Unit& unit, ErrorLabel label) {
   char* block = unit.buffer.get();
   size_t taken = 0;
   const bool done = platform::write_all(unit.descriptor, block, static_cast<size_t>(n), &taken);
-  const int error = errno;
+  const platform::FailureCause error = done ? platform::FailureCause{} : platform::last_failure();
   unit.file_position += static_cast<int64_t>(taken);
   const int left = n - static_cast<int>(taken);
   if (left > 0) std::memmove(block, block + taken, static_cast<size_t>(left));
@@ -196,17 +192,14 @@ namespace {
 // not open for writing cannot be cut either, and its first write is refused. Any other
 // failure would put the records in the wrong place or leave old contents after them.
 void cut_at(const Unit& unit, int64_t position, bool sequential, ErrorLabel label) {
-  auto& calls = platform::system_calls();
-  if (calls.seek(unit.descriptor, static_cast<off_t>(position), SEEK_SET) < 0 && errno != ESPIPE)
-    raise_io_failure(6425, label, unit.name, std::string("file position cannot be set: ") + std::strerror(errno));
+  if (platform::seek_to(unit.descriptor, position) < 0 && platform::last_failure().kind != Failure::no_position)
+    raise_io_failure(6425, label, unit.name, "file position cannot be set: " + platform::last_failure().reason);
   // A direct-access file keeps every record: the records written replace those in their place.
   if (!sequential) return;
-  int cut;
-  do {
-    cut = calls.truncate(unit.descriptor, static_cast<off_t>(position));
-  } while (cut != 0 && errno == EINTR);
-  if (cut != 0 && errno != EINVAL && errno != EBADF && errno != ESPIPE)
-    raise_io_failure(6425, label, unit.name, std::string("file cannot be cut at the write position: ") + std::strerror(errno));
+  if (platform::cut_file(unit.descriptor, position)) return;
+  const platform::FailureCause cause = platform::last_failure();
+  if (cause.kind != Failure::not_applicable && cause.kind != Failure::not_open_for_it && cause.kind != Failure::no_position)
+    raise_io_failure(6425, label, unit.name, "file cannot be cut at the write position: " + cause.reason);
 }
 
 }  // namespace
@@ -245,19 +238,14 @@ void take_back_failed_output(Unit& unit, int64_t start, bool sequential) {
   }
   // The statement's first bytes are in the file, and the block holds only its own.
   unit.buffer_position = 0;
-  auto& calls = platform::system_calls();
-  if (calls.seek(unit.descriptor, static_cast<off_t>(start), SEEK_SET) != static_cast<off_t>(start)) {
+  if (platform::seek_to(unit.descriptor, start) != start) {
     unit.partial_record_left = true;
     return;
   }
   unit.file_position = start;
   // A direct-access file keeps what lies beyond: the next record written replaces it.
   if (!sequential) return;
-  int cut;
-  do {
-    cut = calls.truncate(unit.descriptor, static_cast<off_t>(start));
-  } while (cut != 0 && errno == EINTR);
-  if (cut != 0) unit.partial_record_left = true;
+  if (!platform::cut_file(unit.descriptor, start)) unit.partial_record_left = true;
 }
 
 }  // namespace recio

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <memory>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -28,6 +27,7 @@
 #include "recio/io/record_writing.h"
 #include "recio/io/unformatted_transfer.h"
 #include "recio/io/unit_records.h"
+#include "recio/platform/failure.h"
 #include "recio/platform/files.h"
 #include "recio/platform/system_calls.h"
 #include "recio/recio.h"
@@ -54,7 +54,7 @@ uint32_t count_of(const unsigned char* marker) {
 // The file's size, as asked now.
 int64_t size_of_file(const IoStatement& s) {
   const int64_t size = platform::file_size(s.unit->descriptor);
-  if (size < 0) fail_read(s, std::strerror(errno));
+  if (size < 0) fail_read(s, platform::last_failure().reason);
   s.unit->known_file_size = size;
   return size;
 }
@@ -124,7 +124,7 @@ int fill_block(const IoStatement& s, int want) {
   }
   while (have < want) {
     const ssize_t got = platform::read_once(unit.descriptor, block + have, static_cast<size_t>(unit.buffer_size - have));
-    if (got < 0) fail_read(s, std::strerror(errno));
+    if (got < 0) fail_read(s, platform::last_failure().reason);
     if (got == 0) break;
     have += static_cast<int>(got);
     unit.file_position += got;
@@ -144,7 +144,7 @@ int64_t take_forward(const IoStatement& s, char* target, int64_t count) {
     if (part == 0 && target != nullptr && count - taken >= unit.buffer_size) {
       const ssize_t got = platform::read_once(unit.descriptor, target + taken,
                                               static_cast<size_t>(std::min<int64_t>(count - taken, INT32_MAX)));
-      if (got < 0) fail_read(s, std::strerror(errno));
+      if (got < 0) fail_read(s, platform::last_failure().reason);
       if (got == 0) break;
       unit.file_position += got;
       taken += got;
@@ -284,7 +284,7 @@ class SequentialUnformattedRecords final : public UnformattedRecords {
     const int64_t trailing = start + marker_bytes + count;
     unsigned char twin[marker_bytes];
     const ssize_t got = platform::read_in_place(unit.descriptor, trailing, reinterpret_cast<char*>(twin), marker_bytes);
-    if (got < 0) fail_read(s, std::strerror(errno));
+    if (got < 0) fail_read(s, platform::last_failure().reason);
     if (got != marker_bytes) fail_count_beyond_end(s, start, count);
     if (count_of(twin) != count) fail_twins(s, start, count, count_of(twin));
     position_unit_at(unit, trailing + marker_bytes, s.label);
@@ -390,7 +390,7 @@ class DirectUnformattedRecords final : public UnformattedRecords {
       // The block holds no window on the file meanwhile: it is empty to the unit.
       unit.buffer_position = unit.buffer_end = unit.buffer_file_bytes = 0;
       const ssize_t got = platform::read_in_place(unit.descriptor, start, unit.buffer.get(), static_cast<size_t>(recl));
-      if (got < 0) fail_read(s, std::strerror(errno));
+      if (got < 0) fail_read(s, platform::last_failure().reason);
       if (got == recl) s.unformatted_held = unit.buffer.get();
     }
     unit.file_position = start + recl;
@@ -488,7 +488,7 @@ void read_unformatted_bytes(IoStatement& s, void* target, int64_t count) {
   }
   const ssize_t got = platform::read_in_place(unit.descriptor, s.unformatted_next, static_cast<char*>(target),
                                               static_cast<size_t>(count));
-  if (got < 0) fail_read(s, std::strerror(errno));
+  if (got < 0) fail_read(s, platform::last_failure().reason);
   s.unformatted_next += got;
   if (got < count) meet_end_of_file(s, s.unformatted_next);
   s.unformatted_left -= count;

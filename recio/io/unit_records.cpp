@@ -1,6 +1,5 @@
 #include "recio/io/unit_records.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -12,6 +11,7 @@
 #include "recio/io/record_reading.h"
 #include "recio/io/record_rest.h"
 #include "recio/io/record_writing.h"
+#include "recio/platform/failure.h"
 #include "recio/platform/system_calls.h"
 #include "recio/rt/invariant.h"
 
@@ -170,13 +170,8 @@ void FileRecords::end_file(Unit& unit) const {
   write_out(unit, true, label);
   const int64_t position = current_file_position(unit);
   position_unit_at(unit, position, label);
-  int cut;
-  do {
-    cut = platform::system_calls().truncate(unit.descriptor, static_cast<off_t>(position));
-  } while (cut != 0 && errno == EINTR);
-  if (cut != 0)
-    raise_io_failure(6436, label, unit.name,
-                     std::string("file cannot be cut at its position: ") + std::strerror(errno));
+  if (!platform::cut_file(unit.descriptor, position))
+    raise_io_failure(6436, label, unit.name, "file cannot be cut at its position: " + platform::last_failure().reason);
   unit.at_end_of_file = true;
 }
 

@@ -1,6 +1,5 @@
 #include "recio/io/unit_table.h"
 
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
@@ -8,6 +7,7 @@
 #include "recio/edit/repeat_values.h"
 #include "recio/io/carried_blanks.h"
 #include "recio/io/record_target.h"
+#include "recio/platform/failure.h"
 #include "recio/platform/files.h"
 #include "recio/platform/share_locks.h"
 #include "recio/platform/system_calls.h"
@@ -118,20 +118,19 @@ Deletion delete_file(const Unit& unit) {
       !name_still_names_file(unit))
     return Deletion::kept;
   if (platform::system_calls().unlink(unit.name.c_str()) == 0) return Deletion::deleted;
-  return errno == EACCES || errno == EPERM || errno == EROFS ? Deletion::refused : Deletion::kept;
+  const platform::Failure kind = platform::last_failure().kind;
+  return kind == platform::Failure::refused || kind == platform::Failure::read_only ? Deletion::refused : Deletion::kept;
 }
 
 // Closes the unit's descriptor (never a standard stream); the descriptor is gone whatever
-// close says. Returns 0, or the error of a close that failed.
-int close_descriptor(Unit& unit) {
+// close says. Returns empty, or the reason of a close that failed.
+std::string close_descriptor(Unit& unit) {
   const int descriptor = unit.descriptor;
   unit.descriptor = -1;
-  if (descriptor <= 2) return 0;
-  auto& calls = platform::system_calls();
+  if (descriptor <= 2) return {};
   if (unit.has_file_identity) platform::drop_share_marks(descriptor);
-  if (calls.close(descriptor) == 0) return 0;
-  // An interrupted close has closed the descriptor all the same, and tells of no lost data.
-  return errno == EINTR ? 0 : errno;
+  if (platform::close_file(descriptor)) return {};
+  return platform::last_failure().reason;
 }
 
 // Writes out what the unit still owes its file or console. A non-advancing record still open
@@ -153,13 +152,12 @@ void close_unit(Unit& unit, bool program_ending, int32_t deletion_refused) {
     close_descriptor(unit);
     throw;
   }
-  const int close_error = close_descriptor(unit);
+  const std::string close_error = close_descriptor(unit);
   if (deletion == Deletion::refused) raise_io_failure(deletion_refused, label, unit.name);
   // A failing close may mean that written bytes never reached the file; it matters only for a
   // file that stays.
-  if (close_error != 0 && deletion != Deletion::deleted)
-    raise_io_failure(6424, label, unit.name,
-                     std::string("write failed when the file was closed: ") + std::strerror(close_error));
+  if (!close_error.empty() && deletion != Deletion::deleted)
+    raise_io_failure(6424, label, unit.name, "write failed when the file was closed: " + close_error);
 }
 
 bool close_all_units() {

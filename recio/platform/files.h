@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
+
+#include "recio/platform/share_locks.h"
 
 namespace recio::platform {
 
@@ -27,9 +30,18 @@ struct FileIdentity {
 // Mode of a created file before the process's umask: read and write for everyone.
 constexpr mode_t created_file_mode = 0666;
 
+// The name under which the system's null device opens.
+extern const char* const null_device_name;
+
+// The name under which a printer or serial line of the system opens (PRN, AUX, COM1-COM4,
+// LPT1-LPT4, as the device is called), or empty when the system has no such device.
+std::string system_device_path(std::string_view device_name);
+
 // Opens the path exactly as given (no expansion of any kind), byte-exact. Returns the
-// descriptor, or -1 with errno set; a directory is refused with EISDIR.
-int open_file(const char* path, FileAccess access, FileCreation creation);
+// descriptor, or -1 with errno set; a directory is refused with EISDIR. Where the system has
+// share modes of its own the connection's share request goes with the open, and a file that
+// another connection denies is refused with EACCES; elsewhere take_share_marks enforces it.
+int open_file(const char* path, FileAccess access, FileCreation creation, const ShareRequest& share = {});
 
 std::optional<FileIdentity> identity_of_path(const char* path);
 std::optional<FileIdentity> identity_of_descriptor(int descriptor);

@@ -5,9 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+
+// Only the POSIX build fills in the lock and the wait entries; the Windows build has share
+// modes and waits of its own and leaves them empty.
+struct flock;
+struct pollfd;
 
 namespace recio::platform {
 
@@ -18,15 +22,15 @@ struct SystemCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   int (*close)(int descriptor);
   int (*unlink)(const char* path);
-  off_t (*seek)(int descriptor, off_t offset, int whence);
-  int (*truncate)(int descriptor, off_t length);
+  int64_t (*seek)(int descriptor, int64_t offset, int whence);
+  int (*truncate)(int descriptor, int64_t length);
   int (*file_status)(const char* path, struct stat* status);        // stat
   int (*descriptor_status)(int descriptor, struct stat* status);    // fstat
   int (*lock)(int descriptor, int command, struct flock* region);   // fcntl on a lock
-  int (*poll)(struct pollfd* descriptors, nfds_t count, int timeout);
+  int (*poll)(struct pollfd* descriptors, unsigned long count, int timeout);
   int (*link_status)(const char* path, struct stat* status);        // lstat
   // Reads at the offset without moving the descriptor's position (pread).
-  ssize_t (*read_at_offset)(int descriptor, void* buffer, size_t size, off_t offset);
+  ssize_t (*read_at_offset)(int descriptor, void* buffer, size_t size, int64_t offset);
 };
 
 SystemCalls& system_calls();

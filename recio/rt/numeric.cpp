@@ -44,9 +44,11 @@ constexpr MathLibraryError reported_errors[] = {
 };
 
 // Runs a math-library routine with the traps held off, then reports the error it signalled,
-// if any, under its display name. Underflow and loss of precision are not reported.
+// if any, under its display name. Underflow and loss of precision are not reported. A NaN
+// made from arguments that are numbers is a domain error also when the library's routine
+// gave it without raising the flag (some math libraries do).
 template <typename Routine>
-double call_math_routine(const char* display_name, Routine routine) {
+double call_math_routine(const char* display_name, Routine routine, bool arguments_are_numbers = false) {
   double result;
   int raised;
   {
@@ -55,6 +57,7 @@ double call_math_routine(const char* display_name, Routine routine) {
     result = routine();
     raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
   }
+  if (arguments_are_numbers && std::isnan(result)) raised |= FE_INVALID;
   for (const MathLibraryError& error : reported_errors) {
     if ((raised & error.exception) != 0) {
       std::string message = std::string(display_name) + ": " + error.kind + " error";
@@ -69,7 +72,7 @@ constexpr double two_to_63 = 9223372036854775808.0;
 }  // namespace
 
 double real_power(double x, double y) {
-  return call_math_routine("**", [=] { return std::pow(x, y); });
+  return call_math_routine("**", [=] { return std::pow(x, y); }, !std::isnan(x) && !std::isnan(y));
 }
 
 double degree_cosine(float degrees) {

@@ -1,7 +1,7 @@
 #include "recio/rt/termination.h"
 
 #include <cstdio>
-#include <unistd.h>
+#include <cstdlib>
 
 #include "recio/recio.h"
 
@@ -36,7 +36,7 @@ void set_process_exit(ProcessExit exit_hook) { process_exit_hook = exit_hook; }
 
 void leave_process(int status) {
   if (process_exit_hook != nullptr) process_exit_hook(status);
-  _exit(status);
+  std::_Exit(status);
 }
 
 void end_program(int status) {

@@ -7,7 +7,6 @@
 #include <deque>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 #include "recio/io/unit_table.h"
 #include "recio/platform/system_calls.h"
@@ -25,12 +24,22 @@ struct FakeSystem {
     return system;
   }
 
+  // The operating system's own calls.
+  static const platform::SystemCalls& real() {
+    static const platform::SystemCalls calls = [] {
+      platform::restore_system_calls();
+      return platform::system_calls();
+    }();
+    return calls;
+  }
+
   void install() {
     current() = this;
+    real();
     platform::SystemCalls& calls = platform::system_calls();
     calls.read = [](int descriptor, void* buffer, size_t size) -> ssize_t {
       // Files and devices that a test connects are read for real.
-      if (descriptor != 0) return ::read(descriptor, buffer, size);
+      if (descriptor != 0) return real().read(descriptor, buffer, size);
       FakeSystem& self = *current();
       if (self.reads.empty()) return 0;
       std::string& next = self.reads.front();
@@ -42,7 +51,7 @@ struct FakeSystem {
     };
     calls.write = [](int descriptor, const void* bytes, size_t size) -> ssize_t {
       // Reports go to the real standard error, where death tests look for them.
-      if (descriptor == 2) return ::write(2, bytes, size);
+      if (descriptor == 2) return real().write(2, bytes, size);
       current()->written[descriptor].append(static_cast<const char*>(bytes), size);
       return static_cast<ssize_t>(size);
     };

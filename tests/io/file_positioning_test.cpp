@@ -257,7 +257,7 @@ TEST_F(FilePositioning, failures_are_reported_with_the_statement_and_the_file) {
 TEST_F(FilePositioning, a_cut_the_system_refuses_is_reported_with_its_reason) {
   make_file("data.txt", "1\r\n2\r\n");
   ASSERT_EQ(open_with(10, {.file = "data.txt"}), 0);
-  platform::system_calls().truncate = [](int, off_t) {
+  platform::system_calls().truncate = [](int, int64_t) {
     errno = EPERM;
     return -1;
   };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "temporary_directory.h"
+#include "shared_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,18 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* shared_file = "shared.dat";
-
-OpenText text(const char* value) {
-  return {value, value == nullptr ? 0 : static_cast<int32_t>(std::char_traits<char>::length(value))};
-}
-
-// shared.dat with ACTION and SHARE (null: absent), error return.
-int32_t open_shared(int32_t unit, const char* action, const char* share) {
-  const OpenText none;
-  return open_unit(unit, text(shared_file), none, none, none, nullptr, none, none, text(action), none, none,
-                   nullptr, none, nullptr, none, text(share), none, 1);
-}
+using testing::open_shared;
+using testing::shared_file;
 
 // A child process that holds a connection to the file until it is let go.
 class Holder {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
-#include <unistd.h>
 
 #include "recio/io/unit_table.h"
 #include "recio/platform/system_calls.h"
@@ -20,6 +20,18 @@ inline std::string contents_of(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A new directory of our own in the system's temporary directory: created, not found.
+inline std::filesystem::path make_private_directory() {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path candidate =
+        std::filesystem::temp_directory_path() / ("recio-test-" + std::to_string(random()));
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) return candidate;
+  }
+  return {};
+}
+
 inline void make_file(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -27,9 +39,8 @@ inline void make_file(const std::filesystem::path& path, const std::string& byte
 class InTemporaryDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "recio-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
+    directory_ = make_private_directory();
+    ASSERT_FALSE(directory_.empty());
     home_ = std::filesystem::current_path();
     std::filesystem::current_path(directory_);
     platform::restore_system_calls();

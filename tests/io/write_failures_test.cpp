@@ -156,7 +156,7 @@ TEST_F(WriteFailures, failure_while_the_units_are_closed_at_the_end_gives_status
 TEST_F(WriteFailures, file_that_cannot_be_cut_where_writing_begins_is_an_error) {
   make_file("data.txt", "1\r\n2\r\n");
   ASSERT_EQ(open_unit(10, "data.txt", 8), 0);
-  platform::system_calls().truncate = [](int, off_t) -> int {
+  platform::system_calls().truncate = [](int, int64_t) -> int {
     errno = EIO;
     return -1;
   };
@@ -309,7 +309,7 @@ TEST_F(WriteFailures, file_that_cannot_be_cut_back_refuses_output_until_it_is_re
   SizeLimit::install(descriptor_of(20));
   SizeLimit::limit = 2500;
   for (int i = 1; i <= 20; ++i) ASSERT_EQ(testing::write_line(20, record_text(i)), 0);
-  platform::system_calls().truncate = [](int, off_t) -> int {
+  platform::system_calls().truncate = [](int, int64_t) -> int {
     errno = EINVAL;
     return -1;
   };
@@ -319,7 +319,7 @@ TEST_F(WriteFailures, file_that_cannot_be_cut_back_refuses_output_until_it_is_re
   EXPECT_EXIT(testing::write_line(20, record_text(22), 0), ::testing::ExitedWithCode(1),
               "\r\nrun-time error F6421: WRITE\\(out.dat\\)\r\n- write refused: a failed write left part of "
               "a record in the file\r\n");
-  platform::system_calls().truncate = [](int descriptor, off_t length) { return ::ftruncate(descriptor, length); };
+  platform::system_calls().truncate = [](int descriptor, int64_t length) { return ::ftruncate(descriptor, length); };
   ASSERT_EQ(rewind_unit(20, unit_error_return), 0);
   ASSERT_EQ(testing::write_line(20, "again"), 0);
   ASSERT_EQ(close_unit(20, {}, unit_error_return), 0);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
+#include <poll.h>
 #include <unistd.h>
 
 #include "recio/platform/system_calls.h"

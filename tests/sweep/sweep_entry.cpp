@@ -49,10 +49,10 @@ void install_failing_calls() {
   calls.write = [](int descriptor, const void* bytes, size_t size) -> ssize_t {
     return fails_now(write_call) ? -1 : real_calls.write(descriptor, bytes, size);
   };
-  calls.seek = [](int descriptor, off_t offset, int whence) -> off_t {
+  calls.seek = [](int descriptor, int64_t offset, int whence) -> int64_t {
     return fails_now(seek_call) ? -1 : real_calls.seek(descriptor, offset, whence);
   };
-  calls.truncate = [](int descriptor, off_t length) { return fails_now(cut_call) ? -1 : real_calls.truncate(descriptor, length); };
+  calls.truncate = [](int descriptor, int64_t length) { return fails_now(cut_call) ? -1 : real_calls.truncate(descriptor, length); };
   calls.close = [](int descriptor) { return fails_now(close_call) ? -1 : real_calls.close(descriptor); };
 }
 

@@ -33,14 +33,17 @@ struct Options {
 };
 
 const char usage[] =
-    "usage: recio-e2e (--bin DIR | --program FILE) [--keep] [--record] [--case N] CASE-FILE...\n"
+    "usage: recio-e2e (--bin DIR | --program FILE) [--launcher FILE] [--keep] [--record] [--case N]\n"
+    "                 CASE-FILE...\n"
     "       recio-e2e --version\n"
-    "  --bin DIR       directory holding the programs the cases name\n"
-    "  --program FILE  run FILE for every case, whatever program it names\n"
-    "  --keep          keep the temporary directory of every case and print its path\n"
-    "  --record        print each case with what the run produced as its expected bytes\n"
-    "  --case N        only the N-th case of each file (counted from 1)\n"
-    "  --version       print the version of recio this runner belongs to\n";
+    "  --bin DIR        directory holding the programs the cases name (NAME or NAME.exe)\n"
+    "  --program FILE   run FILE for every case, whatever program it names\n"
+    "  --launcher FILE  start every program through FILE, with the program as its first\n"
+    "                   argument (wine, for programs built for Windows)\n"
+    "  --keep           keep the temporary directory of every case and print its path\n"
+    "  --record         print each case with what the run produced as its expected bytes\n"
+    "  --case N         only the N-th case of each file (counted from 1)\n"
+    "  --version        print the version of recio this runner belongs to\n";
 
 std::string redirect(const std::string& path, int target, int flags) {
     int fd = open(path.c_str(), flags, 0600);
@@ -71,7 +74,8 @@ Launch run_program(const Case& c, const Options& o, Workspace& ws, RunResult& ru
 
     std::vector<std::string> args{c.program};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    Spawned child = spawn(o.place.path_of(c.program), args, [&]() -> std::string {
+    const auto [file, command] = o.place.command_of(c.program, args);
+    Spawned child = spawn(file, command, [&]() -> std::string {
         if (chdir(ws.work_dir().c_str()) != 0) return "cannot enter " + ws.work_dir();
         if (auto e = redirect(in, 0, O_RDONLY); !e.empty()) return e;
         if (auto e = redirect(out, 1, O_WRONLY | O_CREAT | O_TRUNC); !e.empty()) return e;

@@ -43,7 +43,19 @@ std::string file_name_error(std::string_view name) {
 }
 
 std::string ProgramPlace::path_of(const std::string& name) const {
-    return program_file.empty() ? bin_dir + "/" + name : program_file;
+    if (!program_file.empty()) return program_file;
+    const std::string path = bin_dir + "/" + name;
+    struct stat st {};
+    if (!launcher.empty() && stat(path.c_str(), &st) != 0 && stat((path + ".exe").c_str(), &st) == 0) return path + ".exe";
+    return path;
+}
+
+std::pair<std::string, std::vector<std::string>> ProgramPlace::command_of(const std::string& name,
+                                                                          std::vector<std::string> args) const {
+    if (launcher.empty()) return {path_of(name), std::move(args)};
+    args[0] = path_of(name);
+    args.insert(args.begin(), launcher);
+    return {launcher, std::move(args)};
 }
 
 namespace {
@@ -68,15 +80,32 @@ std::string program_error(const ProgramPlace& place, const std::string& name) {
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return place.program_file.empty() ? "program " + name + " not found in " + place.bin_dir + " (is it built?)"
                                           : "program " + path + " not found (is it built?)";
-    if (access(path.c_str(), X_OK) != 0) return "program " + path + " is not executable";
+    if (place.launcher.empty() && access(path.c_str(), X_OK) != 0) return "program " + path + " is not executable";
     return {};
 }
+
+namespace {
+// The file a launcher names: a name without a slash is the first executable of PATH.
+std::string launcher_path(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path != nullptr ? path : "";
+    while (!dirs.empty()) {
+        const std::size_t colon = dirs.find(':');
+        const std::string candidate = std::string(dirs.substr(0, colon)) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
+    }
+    return name;
+}
+}  // namespace
 
 bool take_program_option(ProgramPlace& place, int argc, char** argv, int& i) {
     const std::string_view a = argv[i];
     if (i + 1 >= argc) return false;
     if (a == "--bin") place.bin_dir = argv[++i];
     else if (a == "--program") place.program_file = argv[++i];
+    else if (a == "--launcher") place.launcher = launcher_path(argv[++i]);
     else return false;
     return true;
 }

@@ -29,19 +29,29 @@ std::string file_name_error(std::string_view name);
 // --program file is given, that one executable for every script (a port run against the
 // scripts of the program it replaces). Both are made absolute, since the program runs in
 // its own working directory.
+//
+// With a --launcher, every program is started through it (`wine` for programs built for
+// Windows): the launcher runs with the program's path as its first argument, and a program
+// NAME of the --bin directory may be NAME.exe there.
 struct ProgramPlace {
     std::string bin_dir;
     std::string program_file;
+    std::string launcher;  // the launcher's path, or empty
     bool given() const { return !bin_dir.empty() || !program_file.empty(); }
     // The path of the executable that runs for `name`.
     std::string path_of(const std::string& name) const;
     void make_absolute();
+    // The file to start and its arguments (the first is the name it is started under) for a
+    // program and its own arguments (args[0] is the program's name).
+    std::pair<std::string, std::vector<std::string>> command_of(const std::string& name,
+                                                                 std::vector<std::string> args) const;
 };
 
 // Empty when the executable that runs for `name` exists and can be run; else why not.
 std::string program_error(const ProgramPlace& place, const std::string& name);
 
-// Takes --bin DIR and --program FILE from argv at i; true when argv[i] was one of them.
+// Takes --bin DIR, --program FILE and --launcher FILE from argv at i; true when argv[i] was
+// one of them. A launcher without a slash is looked up in PATH.
 bool take_program_option(ProgramPlace& place, int argc, char** argv, int& i);
 
 // The non-negative decimal number `text` holds, or nothing.
