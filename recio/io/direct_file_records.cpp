@@ -6,7 +6,6 @@
 // open, and the file is never cut.
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "recio/io/record_reading.h"
 #include "recio/io/record_writing.h"
 #include "recio/io/unit_records.h"
+#include "recio/platform/failure.h"
 #include "recio/platform/files.h"
 
 namespace recio {
@@ -50,7 +50,7 @@ bool read_named_record(IoStatement& s, int64_t start) {
   const int recl = unit.record_length;
   leave_write_mode(unit, ErrorLabel::read);
   const ssize_t got = platform::read_in_place(unit.descriptor, start, unit.buffer.get(), static_cast<size_t>(recl));
-  if (got < 0) raise_io_failure(6500, ErrorLabel::read, unit.name, std::string("read failed: ") + std::strerror(errno));
+  if (got < 0) raise_io_failure(6500, ErrorLabel::read, unit.name, "read failed: " + platform::last_failure().reason);
   if (got != recl) {
     unit.known_file_size = -1;
     position_unit_at(unit, start, ErrorLabel::read);

@@ -134,7 +134,7 @@ void write_file_bytes(Unit& unit, const char* bytes, int64_t n, ErrorLabel label
     write_out_block(unit, label);
     size_t taken = 0;
     const bool done = platform::write_all(unit.descriptor, bytes, static_cast<size_t>(n), &taken);
-    const int error = errno;
+    const platform::FailureCause error = done ? platform::FailureCause{} : platform::last_failure();
     unit.file_position += static_cast<int64_t>(taken);
     if (!done) fail_write(unit, error, label);
     return;

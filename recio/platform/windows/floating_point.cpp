@@ -10,6 +10,11 @@ namespace recio::platform {
 namespace {
 
 TrapHandler current_handler = nullptr;
+// What arming replaced, given back by disarming: the host's floating-point environment and
+// its control word.
+bool armed = false;
+std::fenv_t replaced_environment;
+unsigned int replaced_control = 0;
 
 // The traps armed: invalid operation, division by zero and overflow.
 constexpr unsigned int trapped_masks = _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW;
@@ -69,11 +74,27 @@ void arm_floating_point_traps(TrapHandler handler) {
   current_handler = handler;
   if (!handler_added) AddVectoredExceptionHandler(1, on_exception);
   handler_added = true;
+  if (!armed) {
+    std::fegetenv(&replaced_environment);
+    replaced_control = _controlfp(0, 0);
+    armed = true;
+  }
   _clearfp();
   std::feclearexcept(FE_ALL_EXCEPT);
   std::fesetround(FE_TONEAREST);
   // The control word of both units, the x87 and the SSE: the armed exceptions unmasked.
   _controlfp(_MCW_EM & ~trapped_masks, _MCW_EM);
+}
+
+void disarm_floating_point_traps() {
+  if (!armed) return;
+  armed = false;
+  // The vectored handler stays and passes every exception on while nothing is armed.
+  current_handler = nullptr;
+  // Flags raised during the run are not the host's.
+  _clearfp();
+  std::fesetenv(&replaced_environment);
+  _controlfp(replaced_control, _MCW_EM | _MCW_RC);
 }
 
 TrapsHeld::TrapsHeld() {

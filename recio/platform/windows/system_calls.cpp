@@ -59,7 +59,7 @@ ssize_t read_handle_at(int descriptor, void* buffer, size_t size, int64_t offset
   SetFilePointerEx(handle, here, nullptr, FILE_BEGIN);
   if (!read) {
     if (error == ERROR_HANDLE_EOF) return 0;
-    errno = errno_of(error);
+    errno = windows::errno_of(error);
     return -1;
   }
   return static_cast<ssize_t>(got);
