@@ -37,7 +37,11 @@ IoStatement* statement_on_top = nullptr;
 IoStatement& push_statement() {
   StatementStack& stack = statements();
   // A statement begun between the value calls of an input statement may work on its unit.
-  if (stack.depth > 0) stack.pool[stack.depth - 1]->end_reading();
+  if (stack.depth > 0) {
+    IoStatement& outer = *stack.pool[stack.depth - 1];
+    if (outer.started && outer.formatted) outer.input_record.copy_record_in_block();
+    outer.end_reading();
+  }
   if (stack.depth == stack.pool.size()) add_level(stack);
   IoStatement& s = *stack.pool[stack.depth++];
   s.unit = nullptr;
