@@ -280,3 +280,37 @@ TEST_F(OneDescriptorFields, fields_of_a_record_by_the_rules) {
 
 }  // namespace
 }  // namespace recio
+
+namespace recio {
+namespace {
+
+// A statement begun between the items of a READ on the same unit reads on past the block the
+// outer statement's record lies in; the outer statement then goes on with its own record.
+TEST_F(OneDescriptorFields, a_statement_between_the_items_leaves_the_record_to_the_outer_one) {
+  std::string text = "    1.25    2.50\r\n";
+  for (int r = 0; r < 200; ++r) text += "    9.00    9.00\r\n";
+  testing::make_file("nested.dat", text);
+  for (const char* format : {"(2F8.2)", "(2(F8.2))"}) {
+    ASSERT_EQ(open_unit(data_unit, "nested.dat", 10), 0);
+    float first = 0;
+    float second = 0;
+    ASSERT_EQ(begin_read(data_unit, format, -1, nullptr, 0, nullptr, 0), 0);
+    ASSERT_EQ(get_real(&first), 0);
+    // 150 records of 18 bytes: the unit's 1024-byte block is read anew twice.
+    ASSERT_EQ(begin_read(data_unit, "(F8.2)", -1, nullptr, 0, nullptr, 0), 0);
+    for (int r = 0; r < 150; ++r) {
+      float nine = 0;
+      ASSERT_EQ(get_real(&nine), 0);
+      ASSERT_EQ(nine, 9.0f);
+    }
+    ASSERT_EQ(end_statement(), 0);
+    ASSERT_EQ(get_real(&second), 0);
+    ASSERT_EQ(end_statement(), 0);
+    EXPECT_EQ(first, 1.25f) << format;
+    EXPECT_EQ(second, 2.5f) << format;
+    ASSERT_EQ(close_unit(data_unit, OpenText{}, 0), 0);
+  }
+}
+
+}  // namespace
+}  // namespace recio
