@@ -210,10 +210,15 @@ void InputRecord::fetch() {
     source_->take_to(stop);
     if (stop < end) break;
   }
-  record_ = chars_.data();
   size_ = static_cast<int>(chars_.size());
-  readable_end_ = record_ + size_;
+  keep_copy_readable();
   leave_or_keep_line_end();
+}
+
+void InputRecord::keep_copy_readable() {
+  chars_.resize(static_cast<size_t>(size_) + record_slack, ' ');
+  record_ = chars_.data();
+  readable_end_ = record_ + size_ + record_slack;
 }
 
 bool InputRecord::fetch_in_block() {
@@ -223,7 +228,10 @@ bool InputRecord::fetch_in_block() {
   // The line end is LF or CR LF at hand; a CR before other characters has the rest of its
   // line skipped, which may fetch more, so such a record is copied.
   const int line_end = stop == end ? 0 : *stop == '\n' ? 1 : end - stop >= 2 && stop[1] == '\n' ? 2 : 0;
-  if (line_end == 0 || static_cast<size_t>(stop - start) > max_input_record) return false;
+  // A record that ends within record_slack characters of the block's end is copied, so that
+  // its fields are read a word at a time too.
+  if (line_end == 0 || end - stop < record_slack || static_cast<size_t>(stop - start) > max_input_record)
+    return false;
   position_ = 0;
   pending_blanks = 0;
   record_ = start;
@@ -238,8 +246,7 @@ void InputRecord::copy_record_in_block() {
   if (!record_in_block_) return;
   record_in_block_ = false;
   chars_.assign(record_, record_ + size_);
-  record_ = chars_.data();
-  readable_end_ = record_ + size_;
+  keep_copy_readable();
 }
 
 bool InputRecord::next_record_in_block() {

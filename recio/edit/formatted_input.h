@@ -27,6 +27,9 @@ namespace recio {
 constexpr int error_short_record = 6512;
 constexpr int error_end_of_record = 6510;
 
+// The characters a field reader may read past a field a word at a time.
+constexpr int record_slack = 16;
+
 class InputRecord final : public RecordSink {
  public:
   // Starts on the next record of the source. A record of a file ends at its first CR or LF
@@ -73,7 +76,7 @@ class InputRecord final : public RecordSink {
     return field;
   }
   // Whether whole words may be read up to 15 characters past `end` of the record.
-  bool words_readable(const char* end) const { return readable_end_ - end >= 16; }
+  bool words_readable(const char* end) const { return readable_end_ - end >= record_slack; }
   // Leaves the record for the next one where that lies in the block with its line end at
   // hand; false, nothing done, otherwise.
   bool next_record_in_block();
@@ -100,6 +103,9 @@ class InputRecord final : public RecordSink {
 
  private:
   void fetch();
+  // The copied record of size_ characters is followed by record_slack blanks that are not its
+  // own, so that its fields are read a word at a time.
+  void keep_copy_readable();
   // Takes the next record where it lies in the block when its line end is at hand.
   bool fetch_in_block();
   // After a record is taken: its line end is skipped, or kept ahead by a statement that does
