@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "recio/recio.h"
@@ -20,7 +21,7 @@ class RewrittenFile {
   // The file holds the text, and the unit reads it from its start.
   void refill(const std::string& text) {
     if (path_.empty()) {
-      path_ = "/tmp/" + name_ + "-" + std::to_string(::getpid()) + ".dat";
+      path_ = (std::filesystem::temp_directory_path() / (name_ + "-" + std::to_string(::getpid()) + ".dat")).string();
       const int made = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
       ::close(made);
       open_unit(unit_, path_.data(), static_cast<int32_t>(path_.size()));
