@@ -2,6 +2,9 @@
 // input and F editing, run as a recio program so that start-up, file connection, record
 // writing and the final close are all part of what is timed.
 //
+//   recio-bench [--blocksize B] MODE N FILE   the files connected with BLOCKSIZE=B (default
+//                                            1024, the unit's own default)
+//
 //   recio-bench list-write N FILE    N list values, 50 items per statement, to unit 20
 //   recio-bench list-read N FILE     N reals in one statement from unit 10; prints N and the sum
 //   recio-bench format-write N FILE  N format values under (F7.5), 30 items per statement
@@ -20,6 +23,7 @@
 //                                               random order; prints N and the sum
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -41,7 +45,11 @@ constexpr char list_columns_format[] = "(4F16.6)";
 constexpr char direct_format[] = "(F16.6)";
 constexpr char usage_arguments[] =
     "list-write|list-read|format-write|format-read|one-statement-write|unformatted-write|"
-    "unformatted-write-items|unformatted-read|unformatted-read-items|direct-write|direct-read N FILE";
+    "unformatted-write-items|unformatted-read|unformatted-read-items|direct-write|direct-read N FILE\n"
+    "       (before the mode: --blocksize B, the files' BLOCKSIZE=)";
+
+// The BLOCKSIZE= every file of the run is connected with, 0: none given.
+int32_t block_size = 0;
 
 // The runtime keeps the process arguments to itself, so the driver reads its own from the
 // kernel: NUL-separated words, the program name first.
@@ -63,19 +71,26 @@ std::vector<std::string> command_line_words() {
   return words;
 }
 
-void connect(int32_t unit, const std::string& file_name) {
-  recio::open_unit(unit, file_name.c_str(), static_cast<int32_t>(file_name.size()));
+recio::OpenText text_of(const char* text) {
+  return {text, text != nullptr ? static_cast<int32_t>(std::strlen(text)) : 0};
 }
 
-recio::OpenText text_of(const char* text) { return {text, static_cast<int32_t>(std::strlen(text))}; }
-
-// OPEN with FILE=, ACCESS=, FORM= and RECL= (null: absent); the rest as OPEN leaves them.
+// OPEN with FILE=, ACCESS=, FORM= and RECL= (null: absent) and the run's BLOCKSIZE=; the rest
+// as OPEN leaves them.
 void connect(int32_t unit, const std::string& file_name, const char* access, const char* form,
              const int32_t* recl) {
   const recio::OpenText none;
   recio::open_unit(unit, {file_name.c_str(), static_cast<int32_t>(file_name.size())}, none,
-                   text_of(access), text_of(form), recl, none, none, none, none, none, nullptr,
-                   none, nullptr, none, none, none, 0);
+                   access != nullptr ? text_of(access) : none, form != nullptr ? text_of(form) : none, recl, none,
+                   none, none, none, none, block_size > 0 ? &block_size : nullptr, none, nullptr, none, none, none, 0);
+}
+
+void connect(int32_t unit, const std::string& file_name) {
+  if (block_size == 0) {
+    recio::open_unit(unit, file_name.c_str(), static_cast<int32_t>(file_name.size()));
+  } else {
+    connect(unit, file_name, nullptr, nullptr, nullptr);
+  }
 }
 
 // items_per_statement list values in each statement.
@@ -219,8 +234,14 @@ void read_direct_records(long n, const std::string& file_name) {
 }  // namespace
 
 int program_main() {
-  const std::vector<std::string> words = command_line_words();
+  std::vector<std::string> words = command_line_words();
   const char* program = words.empty() ? "recio-bench" : words[0].c_str();
+  if (words.size() == 6 && words[1] == "--blocksize") {
+    const long size = recio_bench::parse_count(words[2].c_str());
+    if (size == 0 || size > INT32_MAX) recio_bench::exit_with_usage(program, usage_arguments);
+    block_size = static_cast<int32_t>(size);
+    words.erase(words.begin() + 1, words.begin() + 3);
+  }
   if (words.size() != 4) recio_bench::exit_with_usage(program, usage_arguments);
   const std::string& mode = words[1];
   const long n = recio_bench::parse_count(words[2].c_str());

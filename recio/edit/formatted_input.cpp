@@ -1,9 +1,11 @@
 #include "recio/edit/formatted_input.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 
+#include "recio/edit/digit_words.h"
 #include "recio/edit/field_readers.h"
 #include "recio/edit/item_rules.h"
 
@@ -115,15 +117,29 @@ int read_element(FormatState& state, InputRecord& record, const InputItem& item,
   }
 }
 
-// The first CR or LF in [start, end), or end.
-const char* record_end(const char* start, const char* end) {
-  const size_t n = static_cast<size_t>(end - start);
-  const auto* line_feed = static_cast<const char*>(std::memchr(start, '\n', n));
-  const char* stop = line_feed != nullptr ? line_feed : end;
-  const auto* carriage_return =
-      static_cast<const char*>(std::memchr(start, '\r', static_cast<size_t>(stop - start)));
-  return carriage_return != nullptr ? carriage_return : stop;
+// The first CR or LF in [start, end), or end: one pass, sixteen characters at a time. The
+// lowest byte below 14 that a word marks is the first one; such a byte that is neither CR nor
+// LF (a tab) is stepped over.
+const char* first_line_end(const char* start, const char* end) {
+  constexpr uint64_t ones = 0x0101010101010101;
+  constexpr uint64_t high_bits = 0x8080808080808080;
+  const auto below_14 = [](uint64_t word) { return (word - ones * 14) & ~word & high_bits; };
+  const char* p = start;
+  while (end - p >= 2 * word_digits) {
+    const uint64_t first = below_14(word_at(p));
+    const uint64_t second = below_14(word_at(p + word_digits));
+    if ((first | second) == 0) {
+      p += 2 * word_digits;
+      continue;
+    }
+    p += first != 0 ? std::countr_zero(first) / 8 : word_digits + std::countr_zero(second) / 8;
+    if (*p == '\n' || *p == '\r') return p;
+    ++p;
+  }
+  while (p < end && *p != '\n' && *p != '\r') ++p;
+  return p;
 }
+
 
 }  // namespace
 
@@ -145,10 +161,14 @@ void store_integer(void* target, int32_t bytes, int32_t value) {
 
 // ---- The record ----
 
-void InputRecord::start(CharacterSource& source, bool pad, bool records_at_hand, bool advancing) {
+void InputRecord::start(CharacterSource& source, bool pad, bool records_at_hand, bool advancing,
+                        bool records_in_block) {
   source_ = &source;
   pad_ = pad;
   records_at_hand_ = records_at_hand;
+  records_in_block_ = records_in_block && advancing && !records_at_hand;
+  record_in_block_ = false;
+  one_descriptor = nullptr;
   advancing_ = advancing;
   line_end_ahead_ = false;
   end_of_record_met_ = false;
@@ -163,20 +183,26 @@ void InputRecord::fetch() {
   ++records_started_;
   position_ = 0;
   pending_blanks = 0;
+  record_in_block_ = false;
   if (records_at_hand_) {
     source_->peek();
     record_ = source_->next();
     size_ = static_cast<int>(source_->end() - record_);
     source_->take_to(source_->end());
+    readable_end_ = record_ + size_;
     leave_or_keep_line_end();
     return;
+  }
+  if (records_in_block_) {
+    source_->peek();
+    if (fetch_in_block()) return;
   }
   chars_.clear();
   for (;;) {
     source_->peek();
     const char* start = source_->next();
     const char* end = source_->end();
-    const char* stop = record_end(start, end);
+    const char* stop = first_line_end(start, end);
     if (chars_.size() + static_cast<size_t>(stop - start) > max_input_record) {
       // A statement that reads on skips the rest of the line, which would be taken for the
       // next records; a report ends the program at once, also where the line never ends.
@@ -187,9 +213,48 @@ void InputRecord::fetch() {
     source_->take_to(stop);
     if (stop < end) break;
   }
-  record_ = chars_.data();
   size_ = static_cast<int>(chars_.size());
+  keep_copy_readable();
   leave_or_keep_line_end();
+}
+
+void InputRecord::keep_copy_readable() {
+  chars_.resize(static_cast<size_t>(size_) + record_slack, ' ');
+  record_ = chars_.data();
+  readable_end_ = record_ + size_ + record_slack;
+}
+
+bool InputRecord::fetch_in_block() {
+  const char* start = source_->next();
+  const char* end = source_->end();
+  const char* stop = first_line_end(start, end);
+  // The line end is LF or CR LF at hand; a CR before other characters has the rest of its
+  // line skipped, which may fetch more, so such a record is copied.
+  const int line_end = stop == end ? 0 : *stop == '\n' ? 1 : end - stop >= 2 && stop[1] == '\n' ? 2 : 0;
+  // A record that ends within record_slack characters of the block's end is copied, so that
+  // its fields are read a word at a time too.
+  if (line_end == 0 || end - stop < record_slack || static_cast<size_t>(stop - start) > max_input_record)
+    return false;
+  position_ = 0;
+  pending_blanks = 0;
+  record_ = start;
+  size_ = static_cast<int>(stop - start);
+  readable_end_ = end;
+  record_in_block_ = true;
+  source_->take_to(stop + line_end);
+  return true;
+}
+
+void InputRecord::copy_record_in_block() {
+  if (!record_in_block_) return;
+  record_in_block_ = false;
+  chars_.assign(record_, record_ + size_);
+  keep_copy_readable();
+}
+
+bool InputRecord::next_record_in_block() {
+  if (!records_in_block_ || source_->next() == source_->end()) return false;
+  return fetch_in_block();
 }
 
 void InputRecord::leave_or_keep_line_end() {
@@ -275,6 +340,10 @@ int read_formatted_item(FormatState& state, const CompiledFormat& format, InputR
     if (int error = read_element(state, record, item, part)) return error;
   }
   return 0;
+}
+
+int read_current_element(FormatState& state, InputRecord& record, const InputItem& item) {
+  return read_element(state, record, item, 0);
 }
 
 int finish_formatted_read(FormatState& state, const CompiledFormat& format, InputRecord& record) {

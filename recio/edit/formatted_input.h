@@ -27,6 +27,9 @@ namespace recio {
 constexpr int error_short_record = 6512;
 constexpr int error_end_of_record = 6510;
 
+// The characters a field reader may read past a field a word at a time.
+constexpr int record_slack = 16;
+
 class InputRecord final : public RecordSink {
  public:
   // Starts on the next record of the source. A record of a file ends at its first CR or LF
@@ -35,7 +38,11 @@ class InputRecord final : public RecordSink {
   // the statement ends (an internal file's record): the record is read there. A statement
   // that does not advance starts where the source stands, and its last record keeps its line
   // end.
-  void start(CharacterSource& source, bool pad, bool records_at_hand = false, bool advancing = true);
+  // With records_in_block, an advancing statement reads a record whose line end is at hand
+  // where it lies among the characters at hand (a sequential file's block): they stay there
+  // until the source takes more, which it does only for the next record.
+  void start(CharacterSource& source, bool pad, bool records_at_hand = false, bool advancing = true,
+             bool records_in_block = false);
 
   // RecordSink: the positioning of the format interpreter, and the slash and reversion.
   void write_chars(const char*, int) override {}  // input formats never write
@@ -55,6 +62,27 @@ class InputRecord final : public RecordSink {
   Field take_field(int32_t w);
   // Characters from the position to the record's end (Q).
   int32_t characters_left();
+
+  // For the route of one numeric descriptor (fast_routes/one_numeric_descriptor_fields.h):
+  // its descriptor when the statement's format has the route's form, else nullptr.
+  const FormatEntry* one_descriptor = nullptr;
+  // The next w characters where they lie whole in the record (no blanks owed before them),
+  // taken; else nullptr, nothing taken.
+  const char* whole_field(int32_t w) {
+    if (pending_blanks != 0 || w > size_ - position_) return nullptr;
+    const char* field = record_ + position_;
+    position_ += w;
+    transferred_ += w;
+    return field;
+  }
+  // Whether whole words may be read up to 15 characters past `end` of the record.
+  bool words_readable(const char* end) const { return readable_end_ - end >= record_slack; }
+  // Leaves the record for the next one where that lies in the block with its line end at
+  // hand; false, nothing done, otherwise.
+  bool next_record_in_block();
+  // Another statement is about to work on the unit: a record read where it lies in the block
+  // is copied, since the block may change under it.
+  void copy_record_in_block();
 
   // The characters the fields took from records, the blanks supplied past a record's end not
   // counted.
@@ -79,6 +107,11 @@ class InputRecord final : public RecordSink {
 
  private:
   void fetch();
+  // The copied record of size_ characters is followed by record_slack blanks that are not its
+  // own, so that its fields are read a word at a time.
+  void keep_copy_readable();
+  // Takes the next record where it lies in the block when its line end is at hand.
+  bool fetch_in_block();
   // After a record is taken: its line end is skipped, or kept ahead by a statement that does
   // not advance.
   void leave_or_keep_line_end();
@@ -92,6 +125,11 @@ class InputRecord final : public RecordSink {
   int field_start_ = 0;
   bool pad_ = true;
   bool records_at_hand_ = false;
+  bool records_in_block_ = false;
+  bool record_in_block_ = false;  // the current record is read where it lies in the block
+  // The end of the characters that may be read from the record on: its own end where it is
+  // copied or an internal file's, the characters at hand where it lies in the block.
+  const char* readable_end_ = nullptr;
   bool advancing_ = true;
   bool line_end_ahead_ = false;  // the source stands at the current record's line end
   bool end_of_record_met_ = false;
@@ -107,6 +145,10 @@ class InputRecord final : public RecordSink {
 // holds its first part.
 int read_formatted_item(FormatState& state, const CompiledFormat& format, InputRecord& record,
                         const InputItem& item);
+
+// Reads an item of one element under the descriptor already reached for it. Returns 0 or the
+// error number.
+int read_current_element(FormatState& state, InputRecord& record, const InputItem& item);
 
 // After the last item: the control entries up to the next data edit descriptor, colon or end
 // of format. Returns 0 or the error number met.

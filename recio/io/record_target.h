@@ -32,6 +32,7 @@ struct OutputBegun {
 struct RecordReading {
   bool line_feeds_end_records = true;  // else the characters at hand are one record
   bool records_at_hand = false;        // each record is read where it lies, never copied
+  bool records_in_block = false;       // a record whose line end is at hand may be read there
   bool blanks_are_zeros = false;       // blanks in numeric fields count as zeros
   bool pad = true;                     // a record is padded with blanks past its end
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "recio/edit/fast_routes/one_numeric_descriptor_fields.h"
 #include "recio/edit/format_interpreter.h"
 #include "recio/edit/formatted_input.h"
 #include "recio/edit/list_input.h"
@@ -36,7 +37,8 @@ void start_input(IoStatement& s) {
   start_list_input(s.list_input, reading.line_feeds_end_records);
   if (s.formatted) {
     s.input_format.blanks_are_zeros = reading.blanks_are_zeros;
-    s.input_record.start(s.input_source(), reading.pad, reading.records_at_hand, s.advance);
+    s.input_record.start(s.input_source(), reading.pad, reading.records_at_hand, s.advance, reading.records_in_block);
+    if (s.advance) s.input_record.one_descriptor = one_numeric_descriptor(*s.format);
   }
 }
 
@@ -141,6 +143,42 @@ template <typename T>
 int32_t get_value(ItemKind kind, T* target) {
   if (takes_held_bytes(current_statement(), target, sizeof(T))) return 0;
   return run_input_item(target != nullptr, [&](IoStatement& s) { read_item(s, InputItem{kind, target, sizeof(T)}); });
+}
+
+// An item of a statement under a format of one numeric descriptor, where the route reads it:
+// the rest in the item call, or under the descriptor already reached.
+template <typename Value>
+int32_t get_one_descriptor_field(IoStatement& s, ItemKind kind, Value* target, int32_t (*item_call)(Value*)) {
+  if (!s.started) {
+    if (int32_t code = run_step([](IoStatement& st) { start_input(st); })) return code;
+    if (s.input_record.one_descriptor == nullptr || !s.reading()) return item_call(target);
+  }
+  int error = 0;
+  OneDescriptorStep step = read_one_descriptor_field(s.input_format, s.input_record, target, error);
+  if (step == OneDescriptorStep::record_call) {
+    if (int32_t code = run_step([](IoStatement& st) { st.input_record.end_record(); })) return code;
+    step = read_one_descriptor_field(s.input_format, s.input_record, target, error, true);
+  }
+  switch (step) {
+    case OneDescriptorStep::read: return 0;
+    case OneDescriptorStep::item_call:
+    case OneDescriptorStep::record_call: return item_call(target);
+    case OneDescriptorStep::element_call:
+      // A short record may fail the source.
+      return run_step([&](IoStatement& st) {
+        const InputItem item{kind, target, sizeof(Value)};
+        if (int failed = read_current_element(st.input_format, st.input_record, item)) fail_formatted_input(st, failed);
+      });
+    case OneDescriptorStep::failed: break;
+  }
+  return run_step([&](IoStatement& st) { fail_formatted_input(st, error); });
+}
+
+// A formatted input statement that the route of one numeric descriptor may read: not yet
+// started, or under way on such a format.
+bool one_descriptor_route(const IoStatement* s, const void* target) {
+  return s != nullptr && s->formatted && s->failed_code == 0 && s->direction == Direction::input && target != nullptr &&
+         (!s->started || (s->input_record.one_descriptor != nullptr && s->reading()));
 }
 
 // The real item call's every case.
@@ -439,13 +477,21 @@ int32_t begin_read_internal(const char* buffer, int32_t record_length, int32_t r
                         format_length, (flags & read_error_return) != 0, (flags & read_end_return) != 0);
 }
 
-int32_t get_integer(int32_t* target) {
-  if (takes_held_bytes(current_statement(), target, 4)) return 0;
+namespace {
+int32_t get_integer_item(int32_t* target) {
   return run_input_item(target != nullptr, [&](IoStatement& s) {
     if (s.formatted || s.unformatted) return read_item(s, InputItem{ItemKind::integer4, target, 4});
     if (!s.started) start_input(s);
     read_list_integer(s.input_source(), s.list_input, target);
   });
+}
+}  // namespace
+
+int32_t get_integer(int32_t* target) {
+  IoStatement* const s = current_statement();
+  if (takes_held_bytes(s, target, 4)) return 0;
+  if (one_descriptor_route(s, target)) return get_one_descriptor_field(*s, ItemKind::integer4, target, get_integer_item);
+  return get_integer_item(target);
 }
 
 // The usual list-directed real of an input statement under way, read where it lies when the
@@ -454,6 +500,7 @@ int32_t get_integer(int32_t* target) {
 int32_t get_real(float* target) {
   IoStatement* const s = current_statement();
   if (takes_held_bytes(s, target, 4)) return 0;
+  if (one_descriptor_route(s, target)) return get_one_descriptor_field(*s, ItemKind::real4, target, get_real_item);
   // Formatted statements, statements not yet started, failed or refused: the item call.
   if (s == nullptr || s->formatted || s->unformatted || !s->started || s->failed_code != 0 || s->direction != Direction::input ||
       target == nullptr)
@@ -464,7 +511,14 @@ int32_t get_real(float* target) {
 
 int32_t get_integer1(int8_t* target) { return get_value(ItemKind::integer1, target); }
 int32_t get_integer2(int16_t* target) { return get_value(ItemKind::integer2, target); }
-int32_t get_double(double* target) { return get_value(ItemKind::real8, target); }
+namespace {
+int32_t get_double_item(double* target) { return get_value(ItemKind::real8, target); }
+}  // namespace
+int32_t get_double(double* target) {
+  IoStatement* const s = current_statement();
+  if (one_descriptor_route(s, target)) return get_one_descriptor_field(*s, ItemKind::real8, target, get_double_item);
+  return get_double_item(target);
+}
 int32_t get_logical(int8_t* target) { return get_value(ItemKind::logical1, target); }
 int32_t get_logical(int16_t* target) { return get_value(ItemKind::logical2, target); }
 int32_t get_logical(int32_t* target) { return get_value(ItemKind::logical4, target); }

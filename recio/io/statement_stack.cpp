@@ -48,7 +48,11 @@ IoStatement& push_statement() {
   if (const std::thread::id me = std::this_thread::get_id(); !statement_lock.held_by(me)) statement_lock.acquire(me);
   StatementStack& stack = statements();
   // A statement begun between the value calls of an input statement may work on its unit.
-  if (stack.depth > 0) stack.pool[stack.depth - 1]->end_reading();
+  if (stack.depth > 0) {
+    IoStatement& outer = *stack.pool[stack.depth - 1];
+    if (outer.started && outer.formatted) outer.input_record.copy_record_in_block();
+    outer.end_reading();
+  }
   if (stack.depth == stack.pool.size()) add_level(stack);
   IoStatement& s = *stack.pool[stack.depth++];
   s.unit = nullptr;

@@ -127,6 +127,7 @@ RecordReading FileRecords::begin_input(IoStatement& s) const {
   RecordReading reading;
   reading.blanks_are_zeros = unit.blank == BlankMode::zero;
   reading.pad = unit.pad == PadMode::yes;
+  reading.records_in_block = sequential_;
   return reading;
 }
 

@@ -13,9 +13,6 @@
 //   (the usual real read where it lies in the unit's block, and its line ends).
 // Usage: recio-exhaustive-list-reading [processes] [first_pattern_hex] [last_pattern_hex] [route ...]
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -26,6 +23,7 @@
 #include "recio/edit/field_editors.h"
 #include "recio/edit/list_fields.h"
 #include "recio/edit/number_conversion.h"
+#include "tests/exhaustive/rewritten_file.h"
 #include "tests/exhaustive/statement_shards.h"
 
 namespace {
@@ -97,33 +95,9 @@ bool general_value(const char* text, int length, float& value) {
   return stop == text + length && conversion.error == 0;
 }
 
-// The file of the file layout, connected at its first statement and written anew for each.
+// The file of the file layout.
 constexpr int32_t file_unit = 20;
-std::string file_path;
-
-void refill_file(const std::string& text) {
-  if (file_path.empty()) {
-    file_path = "/tmp/recio-exhaustive-list-reading-" + std::to_string(::getpid()) + ".dat";
-    const int made = ::open(file_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ::close(made);
-    recio::open_unit(file_unit, file_path.data(), static_cast<int32_t>(file_path.size()));
-  }
-  const int descriptor = ::open(file_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(descriptor, text.data() + written, text.size() - written);
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
-  ::close(descriptor);
-  recio::rewind_unit(file_unit, 0);  // the unit reads the file from its start again
-}
-
-void disconnect_file() {
-  if (file_path.empty()) return;
-  const recio::OpenText deleted{"DELETE", 6};
-  recio::close_unit(file_unit, deleted, 0);
-}
+recio::exhaustive::RewrittenFile file(file_unit, "recio-exhaustive-list-reading");
 
 void check_block(uint64_t begin, uint64_t end) {
   static std::vector<ValueTexts> texts(chunk);
@@ -184,7 +158,7 @@ void check_block(uint64_t begin, uint64_t end) {
       shard_check.in_progress = {name, first, last - 1};
       if (layout == Layout::file_lines) {
         if (values % texts_per_line != 0) text += "\r\n";
-        refill_file(text);
+        file.refill(text);
         recio::begin_read(file_unit, nullptr, 0, nullptr, 0, nullptr, 0);
       } else if (layout == Layout::side_by_side) {
         recio::begin_read_internal(text.data(), static_cast<int32_t>(text.size()), 1, nullptr, 0, 0);
@@ -211,7 +185,7 @@ void check_block(uint64_t begin, uint64_t end) {
 
 int program_main() {
   recio::exhaustive::check_handed_blocks(check_block);
-  disconnect_file();
+  file.disconnect();
   return 0;
 }
 

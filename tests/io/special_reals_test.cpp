@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "armed_traps.h"
+#include "traps_in_temporary_directory.h"
 #include "temporary_directory.h"
 
 #include <bit>
@@ -27,20 +27,7 @@ using testing::contents_of;
 using testing::trap_context;
 
 // Each test runs with the traps a program has.
-class SpecialReals : public testing::InTemporaryDirectory {
- protected:
-  void SetUp() override {
-    InTemporaryDirectory::SetUp();
-    traps_.emplace();
-  }
-  void TearDown() override {
-    traps_.reset();
-    InTemporaryDirectory::TearDown();
-  }
-
- private:
-  std::optional<testing::ArmedTraps> traps_;
-};
+class SpecialReals : public testing::TrapsInTemporaryDirectory {};
 
 // The records of one WRITE to an internal file of `count` records of `length` characters
 // each, or the error it returned.
