@@ -11,7 +11,7 @@
 #include "recio/platform/failure.h"
 #include "recio/platform/files.h"
 #include "recio/platform/share_locks.h"
-#include "recio/platform/system_calls.h"
+#include "recio/platform/descriptors.h"
 #include "recio/io/io_failure.h"
 
 namespace recio {
@@ -229,7 +229,6 @@ int open_by_status(OpenedFile& file, OpenStatus status, FileAccess access, const
 // One try with one access, the share marks included: a connection that another one's share
 // mode refuses fails like a file without that access.
 bool try_open(OpenedFile& file, OpenStatus status, FileAccess access, ShareMode share) {
-  auto& calls = platform::system_calls();
   const platform::ShareRequest request = share_request(access, share);
   int descriptor = open_by_status(file, status, access, request);
   if (descriptor < 0) return false;
@@ -242,8 +241,8 @@ bool try_open(OpenedFile& file, OpenStatus status, FileAccess access, ShareMode 
   platform::ShareResult shared = platform::take_share_marks(
       descriptor, access_reads(access), access_writes(access), request);
   if (shared == platform::ShareResult::refused) {
-    calls.close(descriptor);
-    if (file.created) calls.unlink(file.name.c_str());
+    platform::close_file(descriptor);
+    if (file.created) platform::remove_file(file.name);
     platform::set_failure(Failure::refused);
     return false;
   }
@@ -259,7 +258,7 @@ OpenedFile open_for_request(const std::string& name, OpenStatus status, std::opt
   // REPLACE deletes only an ordinary file: a device, pipe or directory under the name stays,
   // and the creation that follows finds it there (6415).
   if (status == OpenStatus::replace && platform::names_regular_file(name.c_str()) &&
-      platform::system_calls().unlink(name.c_str()) != 0 && platform::last_failure().kind != Failure::no_such_file)
+      !platform::remove_file(name) && platform::last_failure().kind != Failure::no_such_file)
     fail_open(platform::last_failure(), name);
   // Without ACTION the widest access the file allows; only the last failure counts.
   const FileAccess given[1] = {action ? file_access(*action) : FileAccess::readwrite};
@@ -285,9 +284,8 @@ void give_unit_buffer(Unit& unit, int size, const OpenedFile& file) {
   try {
     give_buffer(unit, size);
   } catch (const IoFailure&) {
-    auto& calls = platform::system_calls();
-    if (file.descriptor > 2) calls.close(file.descriptor);
-    if (file.created) calls.unlink(file.name.c_str());
+    if (file.descriptor > 2) platform::close_file(file.descriptor);
+    if (file.created) platform::remove_file(file.name);
     throw;
   }
 }

@@ -1,7 +1,7 @@
 #include "recio/io/console_answer_source.h"
 
 #include "recio/io/io_failure.h"
-#include "recio/platform/system_calls.h"
+#include "recio/platform/descriptors.h"
 
 namespace recio {
 namespace {

@@ -49,7 +49,7 @@ bool read_named_record(IoStatement& s, int64_t start) {
   Unit& unit = *s.unit;
   const int recl = unit.record_length;
   leave_write_mode(unit, ErrorLabel::read);
-  const ssize_t got = platform::read_in_place(unit.descriptor, start, unit.buffer.get(), static_cast<size_t>(recl));
+  const int64_t got = platform::read_in_place(unit.descriptor, start, unit.buffer.get(), static_cast<size_t>(recl));
   if (got < 0) raise_io_failure(6500, ErrorLabel::read, unit.name, "read failed: " + platform::last_failure().reason);
   if (got != recl) {
     unit.known_file_size = -1;
@@ -137,7 +137,7 @@ class DirectFileRecords final : public FileRecords {
         }
       }
       char line_end[file_line_end_length] = {};
-      const ssize_t got = platform::read_in_place(unit.descriptor, start + recl - file_line_end_length, line_end,
+      const int64_t got = platform::read_in_place(unit.descriptor, start + recl - file_line_end_length, line_end,
                                                   file_line_end_length);
       if (got == file_line_end_length && (line_end[0] != '\r' || line_end[1] != '\n')) s.fail(6526);
     }

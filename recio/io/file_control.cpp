@@ -15,7 +15,7 @@
 #include "recio/io/statement_stack.h"
 #include "recio/io/unit_table.h"
 #include "recio/platform/files.h"
-#include "recio/platform/system_calls.h"
+#include "recio/platform/descriptors.h"
 #include "recio/recio.h"
 
 namespace recio {

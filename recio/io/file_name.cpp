@@ -6,7 +6,7 @@
 #include "recio/io/console_answer_source.h"
 #include "recio/io/record_writing.h"
 #include "recio/io/unit_table.h"
-#include "recio/platform/system_calls.h"
+#include "recio/platform/descriptors.h"
 #include "recio/rt/command_line.h"
 
 namespace recio {

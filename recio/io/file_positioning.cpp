@@ -80,9 +80,9 @@ int64_t start_of_record_before(Unit& unit, int64_t position, ErrorLabel label) {
   while (end > 0) {
     const int64_t start = std::max<int64_t>(0, end - backward_piece);
     const auto size = static_cast<size_t>(end - start);
-    const ssize_t got = platform::read_at(unit.descriptor, start, piece, size);
+    const int64_t got = platform::read_at(unit.descriptor, start, piece, size);
     if (got < 0) fail_to_read_back(unit, label, platform::last_failure().reason);
-    if (got != static_cast<ssize_t>(size)) fail_to_read_back(unit, label, file_cut_shorter);
+    if (got != static_cast<int64_t>(size)) fail_to_read_back(unit, label, file_cut_shorter);
     for (int64_t i = end - start - 1; i >= 0; --i) {
       if (piece[i] != '\n') {
         skip_line_end = false;

@@ -1,6 +1,6 @@
 #include "recio/io/record_reading.h"
 
-#include "recio/platform/system_calls.h"
+#include "recio/platform/descriptors.h"
 #include "recio/rt/invariant.h"
 
 namespace recio {
@@ -38,7 +38,7 @@ bool read_piece(Unit& unit, ErrorLabel label, Piece& piece) {
   // A terminal hands over one typed line; the input has ended when it hands over nothing.
   bool input_ended = true;
   const auto room = static_cast<size_t>(size);
-  const ssize_t got = unit.reads_terminal ? platform::read_terminal_line(unit.input_descriptor(), buffer, room)
+  const int64_t got = unit.reads_terminal ? platform::read_terminal_line(unit.input_descriptor(), buffer, room)
                                           : platform::read_some_lines(unit.input_descriptor(), buffer, room, input_ended);
   if (got < 0) raise_io_failure(6500, label, unit.name);
   int n = static_cast<int>(got);

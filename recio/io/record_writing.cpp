@@ -10,7 +10,7 @@
 #include "recio/io/carriage_control.h"
 #include "recio/platform/failure.h"
 #include "recio/platform/files.h"
-#include "recio/platform/system_calls.h"
+#include "recio/platform/descriptors.h"
 #include "recio/rt/invariant.h"
 
 namespace recio {

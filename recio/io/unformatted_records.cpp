@@ -29,7 +29,7 @@
 #include "recio/io/unit_records.h"
 #include "recio/platform/failure.h"
 #include "recio/platform/files.h"
-#include "recio/platform/system_calls.h"
+#include "recio/platform/descriptors.h"
 #include "recio/recio.h"
 
 namespace recio {
@@ -123,7 +123,7 @@ int fill_block(const IoStatement& s, int want) {
     unit.buffer_end = unit.buffer_file_bytes = have;
   }
   while (have < want) {
-    const ssize_t got = platform::read_once(unit.descriptor, block + have, static_cast<size_t>(unit.buffer_size - have));
+    const int64_t got = platform::read_once(unit.descriptor, block + have, static_cast<size_t>(unit.buffer_size - have));
     if (got < 0) fail_read(s, platform::last_failure().reason);
     if (got == 0) break;
     have += static_cast<int>(got);
@@ -142,7 +142,7 @@ int64_t take_forward(const IoStatement& s, char* target, int64_t count) {
   while (taken < count) {
     int64_t part = std::min<int64_t>(bytes_at_hand(unit), count - taken);
     if (part == 0 && target != nullptr && count - taken >= unit.buffer_size) {
-      const ssize_t got = platform::read_once(unit.descriptor, target + taken,
+      const int64_t got = platform::read_once(unit.descriptor, target + taken,
                                               static_cast<size_t>(std::min<int64_t>(count - taken, INT32_MAX)));
       if (got < 0) fail_read(s, platform::last_failure().reason);
       if (got == 0) break;
@@ -283,7 +283,7 @@ class SequentialUnformattedRecords final : public UnformattedRecords {
     if (count > static_cast<uint64_t>(size - start - 2 * marker_bytes)) fail_count_beyond_end(s, start, count);
     const int64_t trailing = start + marker_bytes + count;
     unsigned char twin[marker_bytes];
-    const ssize_t got = platform::read_in_place(unit.descriptor, trailing, reinterpret_cast<char*>(twin), marker_bytes);
+    const int64_t got = platform::read_in_place(unit.descriptor, trailing, reinterpret_cast<char*>(twin), marker_bytes);
     if (got < 0) fail_read(s, platform::last_failure().reason);
     if (got != marker_bytes) fail_count_beyond_end(s, start, count);
     if (count_of(twin) != count) fail_twins(s, start, count, count_of(twin));
@@ -389,7 +389,7 @@ class DirectUnformattedRecords final : public UnformattedRecords {
     if (recl <= unit.buffer_size && start + recl <= size) {
       // The block holds no window on the file meanwhile: it is empty to the unit.
       unit.buffer_position = unit.buffer_end = unit.buffer_file_bytes = 0;
-      const ssize_t got = platform::read_in_place(unit.descriptor, start, unit.buffer.get(), static_cast<size_t>(recl));
+      const int64_t got = platform::read_in_place(unit.descriptor, start, unit.buffer.get(), static_cast<size_t>(recl));
       if (got < 0) fail_read(s, platform::last_failure().reason);
       if (got == recl) s.unformatted_held = unit.buffer.get();
     }
@@ -486,7 +486,7 @@ void read_unformatted_bytes(IoStatement& s, void* target, int64_t count) {
     if (s.unformatted_left >= 0) s.unformatted_left -= count;
     return;
   }
-  const ssize_t got = platform::read_in_place(unit.descriptor, s.unformatted_next, static_cast<char*>(target),
+  const int64_t got = platform::read_in_place(unit.descriptor, s.unformatted_next, static_cast<char*>(target),
                                               static_cast<size_t>(count));
   if (got < 0) fail_read(s, platform::last_failure().reason);
   s.unformatted_next += got;

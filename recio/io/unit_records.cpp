@@ -12,7 +12,7 @@
 #include "recio/io/record_rest.h"
 #include "recio/io/record_writing.h"
 #include "recio/platform/failure.h"
-#include "recio/platform/system_calls.h"
+#include "recio/platform/descriptors.h"
 #include "recio/rt/invariant.h"
 
 namespace recio {

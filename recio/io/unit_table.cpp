@@ -10,7 +10,7 @@
 #include "recio/platform/failure.h"
 #include "recio/platform/files.h"
 #include "recio/platform/share_locks.h"
-#include "recio/platform/system_calls.h"
+#include "recio/platform/descriptors.h"
 #include "recio/io/io_failure.h"
 
 namespace recio {
@@ -57,9 +57,8 @@ void give_buffer(Unit& unit, int size) {
 void set_up_units() {
   run_reporting_failures([] {
     Units& all = units();
-    auto& calls = platform::system_calls();
-    const bool input_terminal = calls.is_terminal(0) == 1;
-    const bool output_terminal = calls.is_terminal(1) == 1;
+    const bool input_terminal = platform::is_terminal(0);
+    const bool output_terminal = platform::is_terminal(1);
     // The console units' descriptors are fixed for the run: output 1, input 0.
     set_up_console_unit(all.console_output, 1, input_terminal);
     set_up_console_unit(all.console_input, 0, input_terminal);
@@ -117,7 +116,7 @@ Deletion delete_file(const Unit& unit) {
   if (!unit.delete_on_close || unit.is_device || !platform::is_regular_file(unit.descriptor) ||
       !name_still_names_file(unit))
     return Deletion::kept;
-  if (platform::system_calls().unlink(unit.name.c_str()) == 0) return Deletion::deleted;
+  if (platform::remove_file(unit.name)) return Deletion::deleted;
   const platform::Failure kind = platform::last_failure().kind;
   return kind == platform::Failure::refused || kind == platform::Failure::read_only ? Deletion::refused : Deletion::kept;
 }

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 #include "recio/platform/share_locks.h"
 
@@ -28,7 +27,7 @@ struct FileIdentity {
 };
 
 // Mode of a created file before the process's umask: read and write for everyone.
-constexpr mode_t created_file_mode = 0666;
+constexpr unsigned created_file_mode = 0666;
 
 // The name under which the system's null device opens.
 extern const char* const null_device_name;
@@ -64,10 +63,10 @@ int64_t seek_to(int descriptor, int64_t position);
 // Reads size bytes from the position on (an interrupted call is retried, a short read goes
 // on). Returns the count, less than size only at the end of the file, or -1 for a failed
 // read; the descriptor is left after the bytes read.
-ssize_t read_at(int descriptor, int64_t position, char* buffer, size_t size);
+int64_t read_at(int descriptor, int64_t position, char* buffer, size_t size);
 // read_at without moving the descriptor: its position stays where it was. Fails with ESPIPE
 // on a stream that has no positions (a pipe).
-ssize_t read_in_place(int descriptor, int64_t position, char* buffer, size_t size);
+int64_t read_in_place(int descriptor, int64_t position, char* buffer, size_t size);
 // The size of the open file, or -1.
 int64_t file_size(int descriptor);
 

@@ -39,8 +39,8 @@ bool wait_until_ready(int descriptor, bool for_writing) {
   }
 }
 
-ssize_t read_terminal_line(int descriptor, char* buffer, size_t size) {
-  ssize_t got = read_once(descriptor, buffer, size);
+int64_t read_terminal_line(int descriptor, char* buffer, size_t size) {
+  int64_t got = read_once(descriptor, buffer, size);
   if (got <= 0) return got;
   size_t count = static_cast<size_t>(got);
   if (buffer[count - 1] != '\n') return got;
@@ -48,7 +48,7 @@ ssize_t read_terminal_line(int descriptor, char* buffer, size_t size) {
   // full buffer without a line end: a typed line too long for the console.
   buffer[count - 1] = '\r';
   if (count < size) buffer[count++] = '\n';
-  return static_cast<ssize_t>(count);
+  return static_cast<int64_t>(count);
 }
 
 }  // namespace recio::platform

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "recio/edit/integer_digits.h"
-#include "recio/platform/system_calls.h"
+#include "recio/platform/descriptors.h"
 #include "recio/rt/termination.h"
 
 namespace recio {

@@ -39,25 +39,29 @@ bool write_all(int descriptor, const char* bytes, size_t size, size_t* written) 
   return done;
 }
 
-ssize_t read_once(int descriptor, char* buffer, size_t size) {
+int64_t read_once(int descriptor, char* buffer, size_t size) {
   SystemCalls& calls = system_calls();
   return call_until_done(descriptor, false, [&] { return calls.read(descriptor, buffer, size); });
 }
 
-ssize_t read_some_lines(int descriptor, char* buffer, size_t size, bool& input_ended) {
+int64_t read_some_lines(int descriptor, char* buffer, size_t size, bool& input_ended) {
   size_t filled = 0;
   input_ended = false;
   // A pipe may deliver a line in pieces: go on until the bytes end in a line end.
   while (filled < size && (filled == 0 || buffer[filled - 1] != '\n')) {
-    ssize_t got = read_once(descriptor, buffer + filled, size - filled);
-    if (got < 0) return filled > 0 ? static_cast<ssize_t>(filled) : -1;
+    int64_t got = read_once(descriptor, buffer + filled, size - filled);
+    if (got < 0) return filled > 0 ? static_cast<int64_t>(filled) : -1;
     if (got == 0) {
       input_ended = true;
       break;
     }
     filled += static_cast<size_t>(got);
   }
-  return static_cast<ssize_t>(filled);
+  return static_cast<int64_t>(filled);
 }
+
+bool is_terminal(int descriptor) { return system_calls().is_terminal(descriptor) == 1; }
+
+bool remove_file(const std::string& name) { return system_calls().unlink(name.c_str()) == 0; }
 
 }  // namespace recio::platform

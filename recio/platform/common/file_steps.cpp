@@ -42,7 +42,7 @@ int64_t seek_to_start(int descriptor) { return system_calls().seek(descriptor, 0
 
 int64_t seek_to(int descriptor, int64_t position) { return system_calls().seek(descriptor, position, SEEK_SET); }
 
-ssize_t read_at(int descriptor, int64_t position, char* buffer, size_t size) {
+int64_t read_at(int descriptor, int64_t position, char* buffer, size_t size) {
   SystemCalls& calls = system_calls();
   if (seek_to(descriptor, position) != position) return -1;
   size_t got = 0;
@@ -53,10 +53,10 @@ ssize_t read_at(int descriptor, int64_t position, char* buffer, size_t size) {
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  return static_cast<ssize_t>(got);
+  return static_cast<int64_t>(got);
 }
 
-ssize_t read_in_place(int descriptor, int64_t position, char* buffer, size_t size) {
+int64_t read_in_place(int descriptor, int64_t position, char* buffer, size_t size) {
   SystemCalls& calls = system_calls();
   size_t got = 0;
   while (got < size) {
@@ -66,7 +66,7 @@ ssize_t read_in_place(int descriptor, int64_t position, char* buffer, size_t siz
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  return static_cast<ssize_t>(got);
+  return static_cast<int64_t>(got);
 }
 
 // The name is made from the template in the working directory, so that a scratch file is

@@ -222,14 +222,14 @@ bool wait_until_ready(int, bool) { return true; }
 
 // The console delivers a typed line with CR LF already; a line that ends in LF alone gets its
 // CR, as on a terminal.
-ssize_t read_terminal_line(int descriptor, char* buffer, size_t size) {
-  ssize_t got = read_once(descriptor, buffer, size);
+int64_t read_terminal_line(int descriptor, char* buffer, size_t size) {
+  int64_t got = read_once(descriptor, buffer, size);
   if (got <= 0) return got;
   size_t count = static_cast<size_t>(got);
   if (buffer[count - 1] != '\n' || (count >= 2 && buffer[count - 2] == '\r')) return got;
   buffer[count - 1] = '\r';
   if (count < size) buffer[count++] = '\n';
-  return static_cast<ssize_t>(count);
+  return static_cast<int64_t>(count);
 }
 
 }  // namespace recio::platform
