@@ -4,9 +4,9 @@
 #include <span>
 
 #include "recio/edit/fast_routes/four_byte_list_records.h"
+#include "recio/edit/fast_routes/normal_real4_list_field.h"
 #include "recio/edit/list_columns.h"
 #include "recio/edit/list_fields.h"
-#include "recio/edit/list_real_field.h"
 
 namespace recio {
 namespace {

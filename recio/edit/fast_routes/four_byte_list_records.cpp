@@ -4,7 +4,7 @@
 #include <cstring>
 #include <span>
 
-#include "recio/edit/list_real_field.h"
+#include "recio/edit/fast_routes/normal_real4_list_field.h"
 #include "recio/edit/integer_digits.h"
 #include "recio/edit/list_columns.h"
 #include "recio/edit/list_fields.h"
@@ -60,13 +60,13 @@ static_assert(reals_to_a_record * (real4_width + 1) < record_room &&
               "four reals fill every record");
 
 // The record that begins at item `first`: its bytes, the item after its last, and whether
-// that item follows it, so that the record is whole. A field joins the record while the
+// that item follows it, so that the record is complete. A field joins the record while the
 // record's bytes with it stay below `limit`; the record stops short, not whole, before an
 // item of a kind left to the general layout.
 struct RecordExtent {
   int bytes = 0;
   size_t next = 0;
-  bool whole = false;
+  bool complete = false;
 };
 
 RecordExtent record_extent(const OutputItems& items, size_t first, int limit) {
@@ -76,7 +76,7 @@ RecordExtent record_extent(const OutputItems& items, size_t first, int limit) {
     const int more = field_bytes(items[extent.next].kind);
     if (more == 0) return extent;
     if (extent.bytes + more >= limit) {
-      extent.whole = true;
+      extent.complete = true;
       return extent;
     }
     extent.bytes += more;
@@ -136,7 +136,7 @@ size_t write_four_byte_list_records(const OutputItems& items, RecordSink& record
       }
     }
     const RecordExtent extent = record_extent(items, first, limit);
-    if (!extent.whole) {
+    if (!extent.complete) {
       if (extent.next != items.size()) break;
       // The statement's last record: its fields are its first characters, and it stays the
       // current record for the statement to end.
