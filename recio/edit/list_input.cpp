@@ -258,6 +258,11 @@ void read_list_integer(CharacterSource& source, ListInputState& state, int32_t* 
   *target = result.value;
 }
 
+void read_list_real(CharacterSource& source, ListInputState& state, float* target) {
+  if (read_usual_list_real_40_readable(source, state, target)) return;
+  read_list_real_past_40_readable(source, state, target);
+}
+
 void read_list_real_past_40_readable(CharacterSource& source, ListInputState& state, float* target) {
   if (read_usual_list_real(source, state, target)) return;
   if (read_real_where_it_lies(source, state, target)) return;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "recio/edit/fast_routes/usual_list_real.h"
 #include "recio/edit/format_interpreter.h"
 #include "recio/edit/formatted_input.h"
 #include "recio/edit/list_input.h"
