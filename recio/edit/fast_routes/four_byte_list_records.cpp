@@ -52,8 +52,8 @@ void put_integer_field(int32_t value, char* out) {
   if (value < 0) out[columns - digits - 1] = '-';
 }
 
-// The items after a record of four 4-byte reals fill no more of the record when the fifth is
-// one too: in any record the fifth field of 16 bytes reaches the limit.
+// Four 4-byte reals fill a record: with a fifth its bytes would reach the limit, in the
+// statement's first record as in the others.
 constexpr int reals_to_a_record = 4;
 static_assert(reals_to_a_record * (real4_width + 1) < record_room &&
               (reals_to_a_record + 1) * (real4_width + 1) >= record_room + 1,
