@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "recio/edit/decimal_digits.h"
-#include "recio/edit/few_digits.h"
+#include "recio/edit/fast_routes/normal_real4_list_field.h"
+#include "recio/edit/fast_routes/seven_digit_rounding.h"
 #include "recio/edit/list_fields.h"
-#include "recio/edit/list_real_field.h"
 
 namespace {
 
@@ -87,11 +87,11 @@ void BM_RoundToFewDigitsFloat(benchmark::State& state) {
   const std::vector<float> values = realistic_values<float>();
   size_t i = 0;
   for (auto _ : state) {
-    recio::FewDigitsReal real;
+    recio::Real4Parts real;
     recio::DecimalDigits digits;
     bool carry = false;
-    if (recio::few_digits_real_of(values[i], real)) {
-      benchmark::DoNotOptimize(recio::round_to_few_digits(real, recio::max_few_digits, digits, carry));
+    if (recio::real4_parts_of(values[i], real)) {
+      benchmark::DoNotOptimize(recio::round_to_seven_digits_at_most(real, recio::max_directly_rounded_digits, digits, carry));
     }
     benchmark::DoNotOptimize(digits);
     i = (i + 1) & (value_count - 1);
@@ -104,7 +104,7 @@ void BM_ShortenedDecimalDigitsFloat(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     recio::DecimalDigits digits = recio::to_decimal_digits(values[i]);
-    benchmark::DoNotOptimize(recio::shorten_digits(digits, recio::max_few_digits));
+    benchmark::DoNotOptimize(recio::shorten_digits(digits, recio::max_directly_rounded_digits));
     benchmark::DoNotOptimize(digits);
     i = (i + 1) & (value_count - 1);
   }

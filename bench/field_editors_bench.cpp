@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "recio/edit/fast_routes/scaled_fixed_field.h"
 #include "recio/edit/field_editors.h"
-#include "recio/edit/fixed_field.h"
 
 namespace {
 
@@ -51,13 +51,13 @@ BENCHMARK(f7_5_of_four_byte_reals);
 void f7_5_whole_fields_of_four_byte_reals(benchmark::State& state) {
   const std::vector<float> values = sample_reals();
   const recio::RealEditing how{recio::RealDescriptor::fixed, 7, 5, 2, 0, false, 'E'};
-  recio::WholeFixedField prepared;
-  if (!recio::prepare_whole_fixed_field(how, prepared)) state.SkipWithError("F7.5 takes the whole-field route");
+  recio::FixedFieldWord prepared;
+  if (!recio::prepare_fixed_field_word(how, prepared)) state.SkipWithError("F7.5 takes the field-word route");
   recio::FieldText text;
-  char field[recio::whole_fixed_field_room] = {};
+  char field[recio::fixed_field_word_room] = {};
   size_t next = 0;
   for (auto _ : state) {
-    if (!recio::edit_whole_fixed_field(values[next], prepared, field)) {
+    if (!recio::edit_fixed_field_word(values[next], prepared, field)) {
       recio::edit_real(values[next], how, text);
       benchmark::DoNotOptimize(recio::place_field(text, how.w));
     }

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "recio/edit/decimal_digits.h"
-#include "recio/edit/few_digits.h"
-#include "recio/edit/fixed_field.h"
+#include "recio/edit/fast_routes/scaled_fixed_field.h"
+#include "recio/edit/fast_routes/seven_digit_rounding.h"
 #include "recio/edit/integer_digits.h"
 
 namespace recio {
@@ -304,7 +304,7 @@ void edit_decimal_digits(DecimalDigits digits, const RealEditing& how, int preci
 // the point and before the digits, and this many digit positions after the point.
 constexpr int short_fixed_zero_run = 16;
 constexpr int short_fixed_fraction = 16;
-constexpr int short_fixed_integer_digits = max_few_digits + 1;
+constexpr int short_fixed_integer_digits = max_directly_rounded_digits + 1;
 constexpr int short_fixed_source = short_fixed_integer_digits + short_fixed_fraction;
 // The fixed-size copies reach at most this far into the buffer.
 constexpr int short_fixed_reach = 2 + short_fixed_integer_digits + 1 + short_fixed_zero_run + short_fixed_fraction;
@@ -315,7 +315,7 @@ bool is_short_fixed_text(const RealLayout& layout) {
          fraction_digit_count(layout) <= short_fixed_fraction;
 }
 
-// The text of fixed_layout for digits whose first max_few_digits + 1 characters are written
+// The text of fixed_layout for digits whose first max_directly_rounded_digits + 1 characters are written
 // ('0' past the count), as write_real_text would write it.
 void write_short_fixed_text(FieldText& out, const DecimalDigits& digits, const RealLayout& layout, bool plus_sign) {
   char source[short_fixed_source];
@@ -341,8 +341,8 @@ void write_short_fixed_text(FieldText& out, const DecimalDigits& digits, const R
 // binary value: the same layout as fixed_layout, for the same digits. False when the
 // direct rounding cannot decide and the general route must edit the value.
 bool edit_fixed_directly(float value, const RealEditing& how, FieldText& out) {
-  FewDigitsReal real;
-  if (how.kind != RealDescriptor::fixed || !few_digits_real_of(value, real)) return false;
+  Real4Parts real;
+  if (how.kind != RealDescriptor::fixed || !real4_parts_of(value, real)) return false;
   const int64_t d = at_least_zero(how.d);
   RealLayout layout;
   layout.i = static_cast<int64_t>(real.p) + how.k;
@@ -353,7 +353,7 @@ bool edit_fixed_directly(float value, const RealEditing& how, FieldText& out) {
     layout.s = 0;
   } else {
     bool carry = false;
-    if (!round_to_few_digits(real, kept_digit_count(layout.s, significant_digits_float), digits, carry)) {
+    if (!round_to_seven_digits_at_most(real, kept_digit_count(layout.s, significant_digits_float), digits, carry)) {
       return false;
     }
     if (carry) {

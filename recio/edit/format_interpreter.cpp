@@ -5,8 +5,8 @@
 #include <cstring>
 #include <span>
 
+#include "recio/edit/fast_routes/scaled_fixed_field.h"
 #include "recio/edit/field_editors.h"
-#include "recio/edit/fixed_field.h"
 #include "recio/edit/item_rules.h"
 #include "recio/edit/repeat_values.h"
 
@@ -275,12 +275,12 @@ const FormatEntry* lone_descriptor(const CompiledFormat& format) {
   return &only;
 }
 
-// The placed field of a 4-byte real under editing: edited whole into whole_field when
-// whole_fields (the descriptor made ready in `whole`) and the value allow it, else edited
+// The placed field of a 4-byte real under editing: edited whole into field_word when
+// field_words (the descriptor made ready in `word_shape`) and the value allow it, else edited
 // into text and placed.
-PlacedField placed_real_field(float value, const RealEditing& editing, bool whole_fields,
-                              const WholeFixedField& whole, char* whole_field, FieldText& text) {
-  if (whole_fields && edit_whole_fixed_field(value, whole, whole_field)) return PlacedField{0, whole_field, editing.w};
+PlacedField placed_real_field(float value, const RealEditing& editing, bool field_words,
+                              const FixedFieldWord& word_shape, char* field_word, FieldText& text) {
+  if (field_words && edit_fixed_field_word(value, word_shape, field_word)) return PlacedField{0, field_word, editing.w};
   edit_real(value, editing, text);
   return place_field(text, editing.w);
 }
@@ -289,16 +289,16 @@ PlacedField placed_real_field(float value, const RealEditing& editing, bool whol
 // records straight: each record but the statement's last is the field and its line end, as
 // placing it and reverting would make it. Returns the index of the first item left for the
 // general route (the first that is not a 4-byte real, or the last item).
-// whole_fields: Fw.d of up to whole_fixed_field_room characters, made ready in `whole`; such
+// field_words: Fw.d of up to fixed_field_word_room characters, made ready in `word_shape`; such
 // fields are edited whole where their record goes when the window has the room the editor
 // writes in.
-size_t write_straight_records(const RealEditing& editing, bool whole_fields, const WholeFixedField& whole,
+size_t write_straight_records(const RealEditing& editing, bool field_words, const FixedFieldWord& word_shape,
                               const OutputItems& items, RecordSink& record) {
   StraightRecords window = record.straight_records();
   if (window.next == nullptr) return 0;
   const int32_t w = editing.w;
-  const int64_t whole_room = std::max(w + 2, whole_fixed_field_room);
-  char whole_field[whole_fixed_field_room];
+  const int64_t word_room = std::max(w + 2, fixed_field_word_room);
+  char field_word[fixed_field_word_room];
   FieldText text;
   const int64_t record_size = w + 2;
   size_t i = 0;
@@ -307,18 +307,18 @@ size_t write_straight_records(const RealEditing& editing, bool whole_fields, con
     const size_t first = i;
     const size_t run_end = i + std::min(run.size(), last - i);
     while (i < run_end) {
-      if (whole_fields && window.room() >= whole_room) {
+      if (field_words && window.room() >= word_room) {
         // Fields edited whole where their records go, as many as the window has the room
         // for: the record starting j records on has room() - j * record_size.
-        const size_t fit = static_cast<size_t>((window.room() - whole_room) / record_size) + 1;
+        const size_t fit = static_cast<size_t>((window.room() - word_room) / record_size) + 1;
         // Copies whose address is never taken, so that the stores of the fields cannot
         // change them and they stay in registers.
-        const WholeFixedField field = whole;
+        const FixedFieldWord field = word_shape;
         StraightRecords filling = window;
         const OutputItem* item = &run[i - first];
         const OutputItem* const stop = item + std::min(fit, run_end - i);
         for (; item != stop && item->kind == ItemKind::real4; ++item) {
-          if (!edit_whole_fixed_field(item->value.real4, field, filling.next)) break;
+          if (!edit_fixed_field_word(item->value.real4, field, filling.next)) break;
           filling.end_record_of(w);
         }
         i = static_cast<size_t>(item - run.data()) + first;
@@ -331,7 +331,7 @@ size_t write_straight_records(const RealEditing& editing, bool whole_fields, con
         return i;
       }
       ++i;
-      const PlacedField placed = placed_real_field(item.value.real4, editing, whole_fields, whole, whole_field, text);
+      const PlacedField placed = placed_real_field(item.value.real4, editing, field_words, word_shape, field_word, text);
       if (window.put(placed.blanks, placed.chars, placed.length)) continue;
       // A record that does not fit where the window ends goes the general way, which
       // fills the block and writes it out.
@@ -383,18 +383,18 @@ int write_under_lone_descriptor(const FormatEntry& only, const OutputItems& item
     emit_field(record, placed.blanks, placed.chars, placed.length);
     ++uses;
   };
-  // Fw.d of up to whole_fixed_field_room characters: the field edited whole, its blanks in it.
-  WholeFixedField whole;
-  const bool whole_fields = prepare_whole_fixed_field(editing, whole);
-  char whole_field[whole_fixed_field_room];
+  // Fw.d of up to fixed_field_word_room characters: the field edited whole, its blanks in it.
+  FixedFieldWord word_shape;
+  const bool field_words = prepare_fixed_field_word(editing, word_shape);
+  char field_word[fixed_field_word_room];
   const size_t straight = uses_per_record == 1 && real_descriptor_kind && !items.empty()
-                              ? write_straight_records(editing, whole_fields, whole, items, record)
+                              ? write_straight_records(editing, field_words, word_shape, items, record)
                               : 0;
   for (size_t i = straight, count = items.size(); i < count; ++i) {
     const OutputItem& item = items[i];
     if (real_descriptor_kind && item.kind == ItemKind::real4) {  // the common element
       revert_when_due();
-      place_real_field(placed_real_field(item.value.real4, editing, whole_fields, whole, whole_field, text),
+      place_real_field(placed_real_field(item.value.real4, editing, field_words, word_shape, field_word, text),
                        i + 1 < count);
       continue;
     }

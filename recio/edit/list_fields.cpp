@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "recio/edit/decimal_digits.h"
+#include "recio/edit/fast_routes/normal_real4_list_field.h"
 #include "recio/edit/integer_digits.h"
-#include "recio/edit/list_real_field.h"
 
 namespace recio {
 namespace {

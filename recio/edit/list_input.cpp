@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "recio/edit/list_real_at_hand.h"
+#include "recio/edit/fast_routes/usual_list_real.h"
 #include "recio/edit/number_conversion.h"
 
 namespace recio {
@@ -207,14 +207,14 @@ bool next_value(CharacterSource& source, ListInputState& state) {
 // among the characters at hand and met where no repeat count or slash is pending. Takes it
 // as the scanner would and converts it where it lies; false, having taken nothing, for
 // anything else, which the scanner then reads.
-bool read_real_at_hand(CharacterSource& source, ListInputState& state, float* target) {
+bool read_real_where_it_lies(CharacterSource& source, ListInputState& state, float* target) {
   if (state.repeat_left != 0 || state.last_separator == '/') return false;
   const char* const end = source.end();
   const char* const start = skip_list_blanks(source.next(), end);
   RealConversion result;
   const char* const stop = convert_real_prefix(start, end, result);
   if (stop == nullptr || stop == end || stop - start > value_text_capacity) return false;
-  switch (take_separator_at_hand(source, state, stop)) {
+  switch (take_separator_after_value(source, state, stop)) {
     case SeparatorAfterValue::taken:
       break;
     case SeparatorAfterValue::record_end:
@@ -259,8 +259,13 @@ void read_list_integer(CharacterSource& source, ListInputState& state, int32_t* 
 }
 
 void read_list_real(CharacterSource& source, ListInputState& state, float* target) {
+  if (read_usual_list_real_40_readable(source, state, target)) return;
+  read_list_real_past_40_readable(source, state, target);
+}
+
+void read_list_real_past_40_readable(CharacterSource& source, ListInputState& state, float* target) {
   if (read_usual_list_real(source, state, target)) return;
-  if (read_real_at_hand(source, state, target)) return;
+  if (read_real_where_it_lies(source, state, target)) return;
   if (!next_value(source, state)) return;
   require_plain_number(source, state);
   RealConversion result = convert_real(state.value_text, state.value_length);

@@ -18,7 +18,16 @@ void start_list_input(ListInputState& state, bool records_end_at_line_feeds);
 // Reads the statement's next value from the source into the item; a null value, or an item
 // after a slash, leaves it unchanged. A faulty value fails the source with its error.
 void read_list_integer(CharacterSource& source, ListInputState& state, int32_t* target);
+
+// A 4-byte real item: each route tried once, in turn, the first that can read the value
+// reading it: the usual text where 40 characters are readable, the usual text within the
+// characters at hand, any other real text converted where it lies among them, then the
+// scanner. Every route reads what the scanner reads; a route that cannot takes nothing.
 void read_list_real(CharacterSource& source, ListInputState& state, float* target);
+
+// read_list_real for a caller that has tried its first route, read_usual_list_real_40_readable
+// (inline, so that the common item call makes no call for it): the routes after it.
+void read_list_real_past_40_readable(CharacterSource& source, ListInputState& state, float* target);
 
 // The same for an item of any kind. A logical value is an optional point and T or F, the
 // rest of it not looked at; a character value is quoted, or the characters up to the next

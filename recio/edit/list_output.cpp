@@ -3,22 +3,13 @@
 #include <cstring>
 #include <span>
 
+#include "recio/edit/fast_routes/four_byte_list_records.h"
+#include "recio/edit/fast_routes/normal_real4_list_field.h"
+#include "recio/edit/list_columns.h"
 #include "recio/edit/list_fields.h"
-#include "recio/edit/list_real_field.h"
 
 namespace recio {
 namespace {
-
-// Columns of a record free for items; the blank that opens a record is not counted.
-constexpr int record_room = 79;
-
-// Field widths, not counting the separating blank.
-constexpr int integer_width = 11;
-constexpr int logical_width = 1;
-constexpr int real4_width = 15;
-constexpr int real8_width = 24;
-constexpr int complex8_width = 2 * real4_width + 3;
-constexpr int complex16_width = 2 * real8_width + 3;
 
 constexpr int complex_text_capacity = 2 * list_field_capacity + 3;
 
@@ -122,13 +113,18 @@ int complex_text(Real real_part, Real imaginary_part, char* out) {
 
 void run_list_layout(const OutputItems& items, RecordSink& record) {
   ListLayout layout{record};
-  record.pending_blanks = 1;
+  // Records of 4-byte reals and integers first, written whole where the unit's records go;
+  // the layout goes on at the start of the record after them, if any items are left.
+  const size_t written_whole = write_four_byte_list_records(items, record);
+  if (written_whole == items.size() && written_whole != 0) return;
+  record.pending_blanks = written_whole == 0 ? 1 : 0;
+  layout.separator_due = written_whole != 0;
   FieldBuffer field;
   char* const text = field.text();
   char real4_field[four_byte_list_field_width];
   static_assert(four_byte_list_field_width >= real4_width + 1, "the field holds the separating blank");
   // The items chunk by chunk, each run walked with a pointer.
-  for (size_t i = 0, count = items.size(); i < count;) {
+  for (size_t i = written_whole, count = items.size(); i < count;) {
     const std::span<const OutputItem> run = items.run_from(i);
     i += run.size();
     for (const OutputItem& item : run) {

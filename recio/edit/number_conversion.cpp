@@ -9,9 +9,9 @@
 
 #include "recio/edit/digit_words.h"
 #include "recio/edit/exact_powers_of_ten.h"
+#include "recio/edit/fast_routes/exact_real_text.h"
 #include "recio/edit/integer_digits.h"
 #include "recio/edit/powers_of_five_table.h"
-#include "recio/edit/short_real_text.h"
 #include "recio/edit/uint128.h"
 
 namespace recio {

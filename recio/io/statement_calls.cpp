@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "recio/edit/fast_routes/one_numeric_descriptor_fields.h"
+#include "recio/edit/fast_routes/usual_list_real.h"
 #include "recio/edit/format_interpreter.h"
 #include "recio/edit/formatted_input.h"
 #include "recio/edit/list_input.h"
-#include "recio/edit/list_real_at_hand.h"
 #include "recio/edit/list_output.h"
 #include "recio/edit/repeat_values.h"
 #include "recio/io/io_statement.h"
@@ -179,22 +179,6 @@ int32_t get_one_descriptor_field(IoStatement& s, ItemKind kind, Value* target, i
 bool one_descriptor_route(const IoStatement* s, const void* target) {
   return s != nullptr && s->formatted && s->failed_code == 0 && s->direction == Direction::input && target != nullptr &&
          (!s->started || (s->input_record.one_descriptor != nullptr && s->reading()));
-}
-
-// The real item call's every case.
-[[gnu::noinline]] int32_t get_real_item(float* target) {
-  return run_input_item(target != nullptr, [&](IoStatement& s) {
-    if (s.formatted || s.unformatted) return read_item(s, InputItem{ItemKind::real4, target, 4});
-    if (!s.started) start_input(s);
-    read_list_real(s.input_source(), s.list_input, target);
-  });
-}
-
-// The usual list-directed real of a started statement read where it lies among fewer
-// characters at hand (near the end of a block); the rest through the item call.
-[[gnu::noinline]] int32_t get_real_at_hand(IoStatement& s, float* target) {
-  if (read_usual_list_real(s.input_source(), s.list_input, target)) return 0;
-  return get_real_item(target);
 }
 
 void finish_input(IoStatement& s) {
@@ -494,19 +478,35 @@ int32_t get_integer(int32_t* target) {
   return get_integer_item(target);
 }
 
-// The usual list-directed real of an input statement under way, read where it lies when the
-// rest of its record is at hand; the rest in calls of their own. A statement that is not yet
-// reading its unit's characters begins in get_real_at_hand, so the common path calls nothing.
+namespace {
+
+// A real item in a step of its own: under a format, or list-directed by the reader of edit,
+// without its first route when the item call has tried that already.
+[[gnu::noinline]] int32_t read_real_item(float* target, bool first_route_tried) {
+  return run_input_item(target != nullptr, [&](IoStatement& s) {
+    if (s.formatted || s.unformatted) return read_item(s, InputItem{ItemKind::real4, target, 4});
+    if (!s.started) start_input(s);
+    if (first_route_tried) return read_list_real_past_40_readable(s.input_source(), s.list_input, target);
+    read_list_real(s.input_source(), s.list_input, target);
+  });
+}
+
+// The real item call's every case, for the route of one numeric descriptor.
+int32_t read_real_item_in_full(float* target) { return read_real_item(target, false); }
+
+}  // namespace
+
+// The usual list-directed real of a statement whose unit's characters are being read takes the
+// reader's first route here, inline, where it can fail no step: the common item call makes no
+// call at all. Everything else is the step's.
 int32_t get_real(float* target) {
   IoStatement* const s = current_statement();
   if (takes_held_bytes(s, target, 4)) return 0;
-  if (one_descriptor_route(s, target)) return get_one_descriptor_field(*s, ItemKind::real4, target, get_real_item);
-  // Formatted statements, statements not yet started, failed or refused: the item call.
-  if (s == nullptr || s->formatted || s->unformatted || !s->started || s->failed_code != 0 || s->direction != Direction::input ||
-      target == nullptr)
-    return get_real_item(target);
-  if (s->reading() && read_usual_list_real_in_room(*s, s->list_input, target)) return 0;
-  return get_real_at_hand(*s, target);
+  if (one_descriptor_route(s, target)) return get_one_descriptor_field(*s, ItemKind::real4, target, read_real_item_in_full);
+  const bool reading_list = s != nullptr && !s->formatted && !s->unformatted && s->failed_code == 0 &&
+                            s->direction == Direction::input && target != nullptr && s->reading();
+  if (reading_list && read_usual_list_real_40_readable(*s, s->list_input, target)) return 0;
+  return read_real_item(target, reading_list);
 }
 
 int32_t get_integer1(int8_t* target) { return get_value(ItemKind::integer1, target); }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "recio/edit/decimal_digits.h"
-#include "recio/edit/few_digits.h"
+#include "recio/edit/fast_routes/seven_digit_rounding.h"
 #include "recio/edit/field_editors.h"
 #include "recio/edit/list_fields.h"
 
@@ -36,7 +36,7 @@ uint32_t bits_of(float value) { return std::bit_cast<uint32_t>(value); }
 void add_neighbours(std::vector<uint32_t>& patterns, float centre) {
   const int64_t middle = bits_of(std::fabs(centre));
   for (int64_t b = middle - neighbour_ulps; b <= middle + neighbour_ulps; ++b) {
-    if (b <= 0 || b > largest_finite_bits) continue;  // zero is no few-digits real
+    if (b <= 0 || b > largest_finite_bits) continue;  // zero has no digits to round
     patterns.push_back(static_cast<uint32_t>(b));
     patterns.push_back(static_cast<uint32_t>(b) | sign_bit);
   }
@@ -49,7 +49,7 @@ std::vector<uint32_t> hard_patterns() {
   // Next to the tie (N + 1/2) * 10^(q - n) of n kept digits, in every decade q, for the
   // smallest and largest N (the nines that carry) and a few between.
   for (int q = -45; q <= 39; ++q) {
-    for (int n = 0; n <= max_few_digits; ++n) {
+    for (int n = 0; n <= max_directly_rounded_digits; ++n) {
       const long double lowest = n == 0 ? 0 : std::pow(10.0L, n - 1);
       const long double limit = std::pow(10.0L, n);
       for (const long double N : {lowest, lowest + 1, limit / 2, limit / 3, limit - 2, limit - 1}) {
@@ -91,15 +91,15 @@ std::string digits_text(const DecimalDigits& d) {
          (d.minus ? " minus" : "");
 }
 
-// ---- round_to_few_digits and few_digits_real_of
+// ---- round_to_seven_digits_at_most and real4_parts_of
 
 // Returns how many of the patterns the direct rounding decided, over all n.
 int64_t check_rounding(const std::vector<uint32_t>& patterns) {
   int64_t decided = 0;
   for (const uint32_t b : patterns) {
     const float value = float_bits(b);
-    FewDigitsReal real;
-    if (!few_digits_real_of(value, real)) {
+    Real4Parts real;
+    if (!real4_parts_of(value, real)) {
       ADD_FAILURE() << bits_text(b) << " is finite and not zero";
       continue;
     }
@@ -109,10 +109,10 @@ int64_t check_rounding(const std::vector<uint32_t>& patterns) {
     if (general.p != real.p && !p_raised) {
       ADD_FAILURE() << bits_text(b) << ": p " << real.p << ", general " << digits_text(general);
     }
-    for (int n = 0; n <= max_few_digits; ++n) {
+    for (int n = 0; n <= max_directly_rounded_digits; ++n) {
       DecimalDigits direct;
       bool carry = false;
-      if (!round_to_few_digits(real, n, direct, carry)) continue;
+      if (!round_to_seven_digits_at_most(real, n, direct, carry)) continue;
       ++decided;
       DecimalDigits shortened = general;
       const bool general_carry = shorten_digits(shortened, n);
@@ -128,19 +128,19 @@ int64_t check_rounding(const std::vector<uint32_t>& patterns) {
   return decided;
 }
 
-TEST(RoundToFewDigits, AgreesWithShortenedDecimalDigitsOnHardValues) {
+TEST(RoundToSevenDigitsAtMost, AgreesWithShortenedDecimalDigitsOnHardValues) {
   check_rounding(hard_patterns());
 }
 
-TEST(RoundToFewDigits, AgreesWithShortenedDecimalDigitsOnRandomPatterns) {
+TEST(RoundToSevenDigitsAtMost, AgreesWithShortenedDecimalDigitsOnRandomPatterns) {
   const std::vector<uint32_t> patterns = random_patterns_sample();
   const int64_t decided = check_rounding(patterns);
   // Undecided values lie within 2^-34 of a tie: all but a handful decide directly.
-  const int64_t asked = static_cast<int64_t>(patterns.size()) * (max_few_digits + 1);
+  const int64_t asked = static_cast<int64_t>(patterns.size()) * (max_directly_rounded_digits + 1);
   EXPECT_GT(decided, asked - asked / 10000);
 }
 
-TEST(RoundToFewDigits, WorkedValues) {
+TEST(RoundToSevenDigitsAtMost, WorkedValues) {
   struct Case {
     float value;
     int n;
@@ -158,11 +158,11 @@ TEST(RoundToFewDigits, WorkedValues) {
       {-0.001f, 7, "1", -2, false},  // held as 1.00000004749745...E-3
   };
   for (const Case& c : cases) {
-    FewDigitsReal real;
-    ASSERT_TRUE(few_digits_real_of(c.value, real));
+    Real4Parts real;
+    ASSERT_TRUE(real4_parts_of(c.value, real));
     DecimalDigits digits;
     bool carry = false;
-    ASSERT_TRUE(round_to_few_digits(real, c.n, digits, carry)) << c.value;
+    ASSERT_TRUE(round_to_seven_digits_at_most(real, c.n, digits, carry)) << c.value;
     EXPECT_EQ(std::string(digits.digits, static_cast<size_t>(digits.count)), c.digits) << c.value;
     EXPECT_EQ(digits.p, c.p) << c.value;
     EXPECT_EQ(carry, c.carry) << c.value;
@@ -170,10 +170,10 @@ TEST(RoundToFewDigits, WorkedValues) {
   }
 }
 
-TEST(FewDigitsReal, ZeroAndValuesNotFiniteAreLeftToTheGeneralRoute) {
-  FewDigitsReal real;
+TEST(Real4Parts, ZeroAndValuesNotFiniteAreLeftToTheGeneralRoute) {
+  Real4Parts real;
   for (const uint32_t b : {0x00000000u, 0x80000000u, 0x7F800000u, 0xFF800000u, 0x7FC00000u, 0xFFC00000u, 0x7F800001u}) {
-    EXPECT_FALSE(few_digits_real_of(float_bits(b), real)) << bits_text(b);
+    EXPECT_FALSE(real4_parts_of(float_bits(b), real)) << bits_text(b);
   }
 }
 

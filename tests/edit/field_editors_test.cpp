@@ -1,5 +1,5 @@
+#include "recio/edit/fast_routes/scaled_fixed_field.h"
 #include "recio/edit/field_editors.h"
-#include "recio/edit/fixed_field.h"
 
 #include <gtest/gtest.h>
 
@@ -146,15 +146,15 @@ void expect_float_rows(const std::vector<FloatRow>& rows) {
   for (const FloatRow& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.value << " -> '" << row.field << "'");
     EXPECT_EQ(real_field(row.value, row.how), row.field);
-    char whole[whole_fixed_field_room];
-    WholeFixedField prepared;
-    if (prepare_whole_fixed_field(row.how, prepared) && edit_whole_fixed_field(row.value, prepared, whole)) {
+    char whole[fixed_field_word_room];
+    FixedFieldWord prepared;
+    if (prepare_fixed_field_word(row.how, prepared) && edit_fixed_field_word(row.value, prepared, whole)) {
       EXPECT_EQ(std::string(whole, static_cast<size_t>(row.how.w)), row.field) << "whole field";
     }
   }
 }
 
-TEST(FixedEditing, WholeFieldTakesShortFieldsAndLeavesTheRest) {
+TEST(FixedEditing, FieldWordTakesShortFieldsAndLeavesTheRest) {
   struct Row {
     float value;
     RealEditing how;
@@ -178,9 +178,9 @@ TEST(FixedEditing, WholeFieldTakesShortFieldsAndLeavesTheRest) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.value << " under w " << row.how.w << " d " << row.how.d);
-    char whole[whole_fixed_field_room];
-    WholeFixedField prepared;
-    EXPECT_EQ(prepare_whole_fixed_field(row.how, prepared) && edit_whole_fixed_field(row.value, prepared, whole),
+    char whole[fixed_field_word_room];
+    FixedFieldWord prepared;
+    EXPECT_EQ(prepare_fixed_field_word(row.how, prepared) && edit_fixed_field_word(row.value, prepared, whole),
               row.taken);
   }
 }

@@ -1,5 +1,5 @@
+#include "recio/edit/fast_routes/normal_real4_list_field.h"
 #include "recio/edit/list_fields.h"
-#include "recio/edit/list_real_field.h"
 
 #include <gtest/gtest.h>
 

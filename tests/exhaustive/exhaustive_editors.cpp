@@ -17,11 +17,11 @@
 #include <string>
 
 #include "recio/edit/decimal_digits.h"
-#include "recio/edit/few_digits.h"
+#include "recio/edit/fast_routes/normal_real4_list_field.h"
+#include "recio/edit/fast_routes/scaled_fixed_field.h"
+#include "recio/edit/fast_routes/seven_digit_rounding.h"
 #include "recio/edit/field_editors.h"
-#include "recio/edit/fixed_field.h"
 #include "recio/edit/list_fields.h"
-#include "recio/edit/list_real_field.h"
 #include "tests/exhaustive/pattern_blocks.h"
 
 namespace {
@@ -66,21 +66,21 @@ void report(uint64_t pattern, const char* what, const char* direct, int direct_l
 
 // Whether the direct rounding decides n digits of the value (what the editors ask it for).
 bool decides(float value, int n_for_p(int)) {
-  recio::FewDigitsReal real;
-  if (!recio::few_digits_real_of(value, real)) return true;
+  recio::Real4Parts real;
+  if (!recio::real4_parts_of(value, real)) return true;
   recio::DecimalDigits digits;
   bool carry = false;
-  return recio::round_to_few_digits(real, n_for_p(real.p), digits, carry);
+  return recio::round_to_seven_digits_at_most(real, n_for_p(real.p), digits, carry);
 }
 
-int f7_5_digits(int p) { return std::clamp(p + 5, 0, recio::max_few_digits); }
+int f7_5_digits(int p) { return std::clamp(p + 5, 0, recio::max_directly_rounded_digits); }
 
 // The patterns from begin up to end; the whole fields are prepared once a block.
 void check_block(uint64_t begin, uint64_t end) {
-  recio::WholeFixedField whole_fields[descriptor_count];
+  recio::FixedFieldWord field_words[descriptor_count];
   bool whole_field_applies[descriptor_count];
   for (size_t i = 0; i < descriptor_count; ++i) {
-    whole_field_applies[i] = recio::prepare_whole_fixed_field(fixed_descriptors[i], whole_fields[i]);
+    whole_field_applies[i] = recio::prepare_fixed_field_word(fixed_descriptors[i], field_words[i]);
   }
   recio::FieldText direct;
   recio::FieldText general;
@@ -95,15 +95,15 @@ void check_block(uint64_t begin, uint64_t end) {
     const recio::DecimalDigits digits = recio::to_decimal_digits(value);
     for (size_t i = 0; i < descriptor_count; ++i) {
       const recio::RealEditing& how = fixed_descriptors[i];
-      const recio::WholeFixedField& prepared = whole_fields[i];
+      const recio::FixedFieldWord& prepared = field_words[i];
       recio::edit_real(value, how, direct);
       recio::edit_real_from_decimal_digits(digits, how, general);
       if (!same_field(direct, general)) {
         ++local_mismatches;
         report(pattern, descriptor_names[i], direct.chars, direct.length, general.chars, general.length);
       }
-      char whole[recio::whole_fixed_field_room];
-      if (!whole_field_applies[i] || !recio::edit_whole_fixed_field(value, prepared, whole)) continue;
+      char whole[recio::fixed_field_word_room];
+      if (!whole_field_applies[i] || !recio::edit_fixed_field_word(value, prepared, whole)) continue;
       ++local_taken[i];
       const std::string reference = placed_field(general, how.w);
       if (reference.size() != static_cast<size_t>(how.w) || reference.compare(0, reference.size(), whole, reference.size()) != 0) {

@@ -1,5 +1,5 @@
 // Reads texts of all 2^32 four-byte real patterns through the short readers of list-directed
-// input (read_short_real_in_room, read_short_real, and convert_real, which uses the second
+// input (read_short_real_24_readable, read_short_real, and convert_real, which uses the second
 // for short texts) and through the general conversion (convert_real_prefix), and compares
 // where each stops and the value.
 // The texts of each value: its list-directed text, its F16.6 field, the list-directed text
@@ -18,11 +18,11 @@
 #include <mutex>
 #include <string_view>
 
+#include "recio/edit/fast_routes/exact_real_text.h"
+#include "recio/edit/fast_routes/exact_real_text_24_readable.h"
 #include "recio/edit/field_editors.h"
 #include "recio/edit/list_fields.h"
 #include "recio/edit/number_conversion.h"
-#include "recio/edit/short_real_in_room.h"
-#include "recio/edit/short_real_text.h"
 #include "tests/exhaustive/pattern_blocks.h"
 
 namespace {
@@ -32,7 +32,7 @@ constexpr int text_kinds = 5;
 constexpr const char* kind_names[text_kinds] = {"list", "F16.6", "trailing zeros", "no exponent", "8-byte list"};
 // Room after each text: the blanks a record holds after a value.
 constexpr int room = 24;
-static_assert(room + 1 >= recio::short_real_room, "the reader with room reads only the text's buffer");
+static_assert(room + 1 >= recio::short_real_readable, "the reader with room reads only the text's buffer");
 
 const recio::RealEditing f16_6{recio::RealDescriptor::fixed, 16, 6, 2, 0, false, 'E'};
 
@@ -74,7 +74,7 @@ bool check_text(uint64_t pattern, std::string_view text, char separator, bool& t
     same = false;
   }
   float room_value = 0;
-  const char* const room_stop = recio::read_short_real_in_room(buffer, room_value);
+  const char* const room_stop = recio::read_short_real_24_readable(buffer, room_value);
   taken_in_room = room_stop != nullptr && ends_a_value(*room_stop);
   if (taken_in_room && (room_stop != general_stop || general.error != 0 || !same_bits(room_value, general.value))) {
     report(pattern, text, "the short reader with room differs");

@@ -2,7 +2,8 @@
 // floating-point traps armed, on every route that has a 4-byte fast path: F of every w.d the
 // whole-field route takes (w <= 8), F of every d the rounding by scaling takes (d <= 9), F
 // with a scale factor or more decimals (the direct rounding of few digits), SP, complex
-// parts, the straight records of a sequential file, and list-directed. Each statement of
+// parts, the straight records of a sequential file, and list-directed (to an internal file,
+// and reals and integers to the records of a sequential file). Each statement of
 // 4096 values goes to an internal file (or the file), and its records are compared with the
 // ones the general route gives: all 17 digits (made by exact arithmetic, so that the fast
 // digit generator is checked as well), then shortened, laid out and placed; the list-directed
@@ -34,6 +35,8 @@ enum class Items : uint8_t {
   complex_parts,  // one complex a record, both parts the value
   file_records,   // one real a record of a sequential file, which ends it with CR LF
   list,           // list-directed: four fields of 16 columns a record
+  file_list,      // list-directed to a sequential file: four fields of 16 columns and CR LF
+  file_integers,  // the patterns as 4-byte integers, list-directed to the file: six fields of 12
 };
 
 struct WriteRoute {
@@ -50,6 +53,12 @@ recio::RealEditing fixed(int32_t w, int32_t d, int32_t k = 0, bool plus_sign = f
 
 constexpr int list_field_columns = 16;  // the separating blank and 15 columns
 constexpr int list_fields_per_record = 4;
+constexpr int integer_field_columns = 12;  // the separating blank and 11 columns
+constexpr int integer_fields_per_record = 6;
+
+bool is_file_route(Items items) {
+  return items == Items::file_records || items == Items::file_list || items == Items::file_integers;
+}
 
 std::vector<WriteRoute> make_routes() {
   std::vector<WriteRoute> routes;
@@ -58,6 +67,8 @@ std::vector<WriteRoute> make_routes() {
     const int32_t length = items == Items::complex_parts ? 2 * how.w
                            : items == Items::file_records ? how.w + 2
                            : items == Items::list         ? list_field_columns * list_fields_per_record
+                           : items == Items::file_list    ? list_field_columns * list_fields_per_record + 2
+                           : items == Items::file_integers ? integer_field_columns * integer_fields_per_record + 2
                                                           : how.w;
     routes.push_back({name, format, how, items, length});
   };
@@ -96,6 +107,9 @@ std::vector<WriteRoute> make_routes() {
   add("E15.8", "(E15.8)", {recio::RealDescriptor::exponent, 15, 8, 2, 0, false, 'E'}, Items::reals);
   add("G15.7", "(G15.7)", {recio::RealDescriptor::general, 15, 7, 2, 0, false, 'E'}, Items::reals);
   add("list", "", fixed(15, 6), Items::list);
+  // The records of a sequential file built whole in its block, reals and integers.
+  add("file:list", "", fixed(15, 6), Items::file_list);
+  add("file:list-integers", "", fixed(11, 0), Items::file_integers);
   return routes;
 }
 
@@ -175,8 +189,29 @@ void place_reference(const recio::FieldText& text, int32_t w, char* out) {
 
 // The records the general route gives for the values of a statement.
 void reference_records(const WriteRoute& route, const float* values, const recio::DecimalDigits* digits, int count,
-                       char* out) {
+                       char* out, size_t size) {
   const int32_t w = route.how.w;
+  if (route.items == Items::file_list || route.items == Items::file_integers) {
+    // Records one after the other, each with its line end, the statement's last one too.
+    const bool reals = route.items == Items::file_list;
+    const int columns = reals ? list_field_columns : integer_field_columns;
+    const int per_record = reals ? list_fields_per_record : integer_fields_per_record;
+    char* next = out;
+    for (int i = 0; i < count; ++i) {
+      char text[recio::list_field_capacity];
+      const int length = reals ? recio::list_real_text_by_decimal_digits(values[i], text)
+                               : recio::list_integer_text(std::bit_cast<int32_t>(values[i]), text);
+      std::memset(next, ' ', static_cast<size_t>(columns - length));
+      std::memcpy(next + columns - length, text, static_cast<size_t>(length));
+      next += columns;
+      if (i % per_record == per_record - 1 || i == count - 1) {
+        std::memcpy(next, "\r\n", 2);
+        next += 2;
+      }
+    }
+    std::memset(next, '#', static_cast<size_t>(out + size - next));
+    return;
+  }
   if (route.items == Items::list) {
     for (int i = 0; i < count; ++i) {
       char text[recio::list_field_capacity];
@@ -205,7 +240,7 @@ void reference_records(const WriteRoute& route, const float* values, const recio
 // The records of the route's statement over the values, made through the statement calls.
 void statement_records(const WriteRoute& route, const float* values, int count, char* out, size_t size) {
   const char* format = route.format.empty() ? nullptr : route.format.c_str();
-  if (route.items == Items::file_records) {
+  if (is_file_route(route.items)) {
     connect_file();
     recio::begin_write(file_unit, format, -1, nullptr, 0, 0);
   } else {
@@ -216,12 +251,14 @@ void statement_records(const WriteRoute& route, const float* values, int count, 
   for (int i = 0; i < count; ++i) {
     if (route.items == Items::complex_parts) {
       recio::put_complex(values[i], values[i]);
+    } else if (route.items == Items::file_integers) {
+      recio::put_integer(std::bit_cast<int32_t>(values[i]));
     } else {
       recio::put_real(values[i]);
     }
   }
   recio::end_statement();
-  if (route.items != Items::file_records) return;
+  if (!is_file_route(route.items)) return;
   recio::rewind_unit(file_unit, 0);  // writes the unit's block out
   size_t read = 0;
   while (read < size) {
@@ -233,7 +270,10 @@ void statement_records(const WriteRoute& route, const float* values, int count, 
 }
 
 // The values one record of the route holds.
-size_t values_per_record(const WriteRoute& route) { return route.items == Items::list ? list_fields_per_record : 1; }
+size_t values_per_record(const WriteRoute& route) {
+  if (route.items == Items::list || route.items == Items::file_list) return list_fields_per_record;
+  return route.items == Items::file_integers ? integer_fields_per_record : 1;
+}
 
 void check_block(uint64_t begin, uint64_t end) {
   static std::vector<char> made;
@@ -256,7 +296,7 @@ void check_block(uint64_t begin, uint64_t end) {
       expected.assign(size, ' ');
       shard_check.in_progress = {route.name.c_str(), first, first + static_cast<uint64_t>(count) - 1};
       statement_records(route, values, count, made.data(), size);
-      reference_records(route, values, digits, count, expected.data());
+      reference_records(route, values, digits, count, expected.data(), size);
       ++shard_check.counts->taken;
       if (std::memcmp(made.data(), expected.data(), size) == 0) continue;
       for (size_t at = 0; at < size; at += static_cast<size_t>(route.record_length)) {

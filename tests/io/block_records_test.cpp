@@ -120,6 +120,17 @@ TEST_F(BlockRecords, the_block_end_may_fall_anywhere_in_a_record) {
         if (i % 6 == 5 || i == 13) expected += "\r\n";
       }
       ASSERT_EQ(end_statement(), 0);
+      // Reals, 4 to a record, 16 columns to a field.
+      ASSERT_EQ(begin_write(20, nullptr, 0, nullptr, 0, write_error_return), 0);
+      for (int i = 0; i < 10; ++i) {
+        const double value = 1.0 + (i + round) / 8.0;
+        ASSERT_EQ(put_real(static_cast<float>(value)), 0);
+        char field[32];
+        std::snprintf(field, sizeof field, "%16.6f", value);
+        expected += field;
+        if (i % 4 == 3 || i == 9) expected += "\r\n";
+      }
+      ASSERT_EQ(end_statement(), 0);
       std::vector<float> values;
       for (int i = 0; i < 12; ++i) {
         values.push_back(1.0f + static_cast<float>(i + round) / 8.0f);
@@ -138,6 +149,44 @@ TEST_F(BlockRecords, the_block_end_may_fall_anywhere_in_a_record) {
     ASSERT_EQ(close_unit(20, {}, unit_error_return), 0);
     ASSERT_EQ(contents_of("shift.txt"), expected) << "first record of " << shift;
   }
+}
+
+// Integers and reals in list-directed records, built in the block: a record ends where the
+// next field does not fit the room of 79 columns, whatever its kind; a text among them is
+// placed in its record as it comes, and the fields after it follow in the same record.
+TEST_F(BlockRecords, list_directed_integers_and_reals_share_their_records) {
+  ASSERT_EQ(open_unit(20, "mixed.txt", 9), 0);
+  ASSERT_EQ(begin_write(20, nullptr, 0, nullptr, 0, write_error_return), 0);
+  ASSERT_EQ(put_integer(7), 0);
+  ASSERT_EQ(put_real(1.5f), 0);
+  ASSERT_EQ(put_real(-2.25f), 0);
+  ASSERT_EQ(put_integer(-40), 0);
+  ASSERT_EQ(put_real(1.0e10f), 0);
+  // 8 columns are left: the next record begins with this field and its separating blank.
+  ASSERT_EQ(put_real(0.5f), 0);
+  ASSERT_EQ(put_integer(123456789), 0);
+  ASSERT_EQ(put_integer(-2147483647 - 1), 0);
+  ASSERT_EQ(put_real(1234567.0f), 0);
+  ASSERT_EQ(put_integer(0), 0);
+  ASSERT_EQ(put_integer(5), 0);
+  ASSERT_EQ(put_text("ab", 2), 0);
+  ASSERT_EQ(put_real(3.0f), 0);
+  ASSERT_EQ(end_statement(), 0);
+  // One real alone, then two records of four and one of one.
+  for (const int count : {1, 9}) {
+    ASSERT_EQ(begin_write(20, nullptr, 0, nullptr, 0, write_error_return), 0);
+    for (int i = 0; i < count; ++i) ASSERT_EQ(put_real(static_cast<float>(i + 1)), 0);
+    ASSERT_EQ(end_statement(), 0);
+  }
+  ASSERT_EQ(close_unit(20, {}, unit_error_return), 0);
+  EXPECT_EQ(contents_of("mixed.txt"),
+            "           7        1.500000       -2.250000         -40    1.000000E+10\r\n"
+            "    5.000000E-01   123456789 -2147483648  1234567.000000           0\r\n"
+            "           5ab       3.000000\r\n"
+            "        1.000000\r\n"
+            "        1.000000        2.000000        3.000000        4.000000\r\n"
+            "        5.000000        6.000000        7.000000        8.000000\r\n"
+            "        9.000000\r\n");
 }
 
 // T and TL move back into what the record holds, and on beyond its end.

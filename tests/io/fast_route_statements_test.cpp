@@ -143,5 +143,33 @@ TEST_F(FastRouteStatements, list_directed_fields) {
   }
 }
 
+// The records of a file unit, built in its block: four fields of 16 columns to a record, the
+// statement's last record among them, and records that cross the end of the block.
+TEST_F(FastRouteStatements, list_directed_records_of_a_file) {
+  trap_context() = "list-directed to a file";
+  constexpr size_t columns = 16;
+  constexpr size_t per_record = 4;
+  ASSERT_EQ(open_unit(10, "list.dat", 8), 0);
+  for (size_t first = 0; first < patterns_.size(); first += statement_values) {
+    ASSERT_EQ(begin_write(10, nullptr, 0, nullptr, 0, 0), 0);
+    for (int i = 0; i < statement_values; ++i) put_real(real4(patterns_[first + static_cast<size_t>(i)]));
+    ASSERT_EQ(end_statement(), 0);
+  }
+  ASSERT_EQ(close_unit(10, {}, 0), 0);
+  const std::string file = contents_of("list.dat");
+  constexpr size_t record_bytes = per_record * columns + 2;
+  ASSERT_EQ(file.size(), patterns_.size() / per_record * record_bytes);
+  for (size_t i = 0; i < patterns_.size(); ++i) {
+    char text[list_field_capacity];
+    const int length = list_real_text_by_decimal_digits(real4(patterns_[i]), text);
+    const std::string field = std::string(columns - static_cast<size_t>(length), ' ') + std::string(text, static_cast<size_t>(length));
+    const size_t at = i / per_record * record_bytes + i % per_record * columns;
+    ASSERT_EQ(file.substr(at, columns), field) << std::hex << patterns_[i];
+    if (i % per_record == per_record - 1) {
+      ASSERT_EQ(file.substr(at + columns, 2), "\r\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace recio

@@ -1,5 +1,5 @@
 #pragma once
-// The digits of 4-byte reals rounded to few places straight from the binary value.
+// The digits of 4-byte reals rounded to at most seven digits directly from the binary value.
 
 #include <algorithm>
 #include <array>
@@ -13,17 +13,17 @@
 
 namespace recio {
 
-// ---- Direct rounding of 4-byte reals to few digits.
+// ---- Direct rounding of 4-byte reals to at most seven digits.
 //
 // The editors of 4-byte reals keep at most 7 significant digits. For them the digits that
 // to_decimal_digits and then shorten_digits(n) give can be had from one product of the
 // binary value with a power of ten, without the 17 digits in between.
 
-// The most digits round_to_few_digits keeps.
-constexpr int max_few_digits = 7;
+// The most digits round_to_seven_digits_at_most keeps.
+constexpr int max_directly_rounded_digits = 7;
 
 // A finite non-zero 4-byte real: |value| = mantissa * 2^exponent, 10^(p-1) <= |value| < 10^p.
-struct FewDigitsReal {
+struct Real4Parts {
   uint32_t mantissa;
   int exponent;
   int p;  // the exponent of the exact value (to_decimal_digits can give p + 1, see below)
@@ -31,25 +31,25 @@ struct FewDigitsReal {
 };
 
 // False for zero and for values that are not finite.
-inline bool few_digits_real_of(float value, FewDigitsReal& real);
+inline bool real4_parts_of(float value, Real4Parts& real);
 
-// The digits to_decimal_digits then shorten_digits(n) give, for n of 0 to max_few_digits;
-// `carry` tells what shorten_digits returns. The first max_few_digits + 1 characters of
+// The digits to_decimal_digits then shorten_digits(n) give, for n of 0 to max_directly_rounded_digits;
+// `carry` tells what shorten_digits returns. The first max_directly_rounded_digits + 1 characters of
 // digits.digits are always written: those past digits.count are '0'. False, leaving `digits` unspecified, when the
 // product cannot decide: the value lies too near the point where rounding to 17 digits
 // first would change the result, or to_decimal_digits would give p + 1. The caller then
 // takes the general route.
-bool round_to_few_digits(const FewDigitsReal& real, int n, DecimalDigits& digits, bool& carry);
+bool round_to_seven_digits_at_most(const Real4Parts& real, int n, DecimalDigits& digits, bool& carry);
 
-// The same rounding as one integer: the n kept digits of round_to_few_digits read as a
+// The same rounding as one integer: the n kept digits of round_to_seven_digits_at_most read as a
 // number, 10^(n-1) <= rounded < 10^n, or 10^n when the carry ran through every digit (for
-// n = 0: 0 or 1). False when round_to_few_digits is.
-inline bool rounded_few_digits(const FewDigitsReal& real, int n, uint32_t& rounded);
+// n = 0: 0 or 1). False when round_to_seven_digits_at_most is.
+inline bool rounded_seven_digits_at_most(const Real4Parts& real, int n, uint32_t& rounded);
 
 // ---- The two routes above are inline: they are the hot path of every 4-byte field, and
 // calls across files for them cost a seventh of the writing of a list-directed real.
 
-namespace few_digits_detail {
+namespace seven_digit_rounding_detail {
 
 // Why one product decides.
 //
@@ -135,10 +135,10 @@ inline bool rounded_product(Wide product, int shift, uint64_t shortfall, uint32_
   return true;
 }
 
-}  // namespace few_digits_detail
+}  // namespace seven_digit_rounding_detail
 
-inline bool few_digits_real_of(float value, FewDigitsReal& real) {
-  using namespace few_digits_detail;
+inline bool real4_parts_of(float value, Real4Parts& real) {
+  using namespace seven_digit_rounding_detail;
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   const uint32_t magnitude = bits & float_magnitude_mask;
   if (magnitude == 0 || magnitude >= float_infinity_bits) return false;
@@ -155,9 +155,9 @@ inline bool few_digits_real_of(float value, FewDigitsReal& real) {
   return true;
 }
 
-inline bool rounded_few_digits(const FewDigitsReal& real, int n, uint32_t& rounded) {
-  using namespace few_digits_detail;
-  if (n < 0 || n > max_few_digits) return false;
+inline bool rounded_seven_digits_at_most(const Real4Parts& real, int n, uint32_t& rounded) {
+  using namespace seven_digit_rounding_detail;
+  if (n < 0 || n > max_directly_rounded_digits) return false;
   const PowerOfTen& power = powers_of_ten_table[n - real.p - smallest_power_of_ten];
   // x = mantissa * high * 2^-shift.
   const int shift = -(real.exponent + power.binary_exponent + 64);

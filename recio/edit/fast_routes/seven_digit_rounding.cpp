@@ -1,4 +1,4 @@
-#include "recio/edit/few_digits.h"
+#include "recio/edit/fast_routes/seven_digit_rounding.h"
 
 #include <bit>
 #include <cstring>
@@ -8,7 +8,7 @@
 namespace recio {
 namespace {
 
-using namespace few_digits_detail;
+using namespace seven_digit_rounding_detail;
 
 // Writes the n digits of value (10^(n-1) <= value < 10^n, n <= 8) and returns how many
 // remain without trailing zeros. Eight characters are written; those past the digits are '0'.
@@ -21,9 +21,9 @@ int write_digits_without_trailing_zeros(uint32_t value, int n, char* out) {
 
 }  // namespace
 
-bool round_to_few_digits(const FewDigitsReal& real, int n, DecimalDigits& digits, bool& carry) {
+bool round_to_seven_digits_at_most(const Real4Parts& real, int n, DecimalDigits& digits, bool& carry) {
   uint32_t rounded = 0;
-  if (!rounded_few_digits(real, n, rounded)) return false;
+  if (!rounded_seven_digits_at_most(real, n, rounded)) return false;
   const uint32_t limit = small_powers_of_ten[n];
 
   digits.finite = true;

@@ -35,7 +35,7 @@ inline constexpr uint64_t zero_chars = 0x3030303030303030;
 inline constexpr uint64_t blank_chars = 0x2020202020202020;
 inline constexpr uint64_t asterisk_chars = 0x2A2A2A2A2A2A2A2A;
 
-// Bytes out must hold for edit_whole_fixed_field.
+// Bytes out must hold for edit_fixed_field_word.
 inline constexpr int word_bytes = 8;
 inline constexpr int most_digits = 7;  // of a value rounded by scaling: at most 10^6
 inline constexpr int sign_kinds = 4;   // 0 no sign, 1 plus, 2 and 3 minus (with and without SP)
@@ -125,21 +125,21 @@ inline bool scaled_fixed_rounding(float value, double scale, uint64_t& rounded) 
   return half_up - static_cast<double>(integer) < undecided_part;
 }
 
-// An F descriptor made ready for edit_whole_fixed_field.
-struct WholeFixedField {
+// An F descriptor made ready for edit_fixed_field_word.
+struct FixedFieldWord {
   double scale = 1;  // 10^d
   const fixed_field_detail::FixedFieldShape* shape = nullptr;
   uint32_t plus_sign = 0;  // 1 when SP is in force
 };
 
-// Bytes out must hold for edit_whole_fixed_field: out[0, w) is the field, the rest scratch.
-constexpr int whole_fixed_field_room = fixed_field_detail::word_bytes;
+// Bytes out must hold for edit_fixed_field_word: out[0, w) is the field, the rest scratch.
+constexpr int fixed_field_word_room = fixed_field_detail::word_bytes;
 
 // Makes `field` ready for Fw.d; false when the whole-field route never applies to the
-// descriptor: not F, a scale factor, w above whole_fixed_field_room, or d < 0 or d >= w
+// descriptor: not F, a scale factor, w above fixed_field_word_room, or d < 0 or d >= w
 // (such a field never fits).
-inline bool prepare_whole_fixed_field(const RealEditing& how, WholeFixedField& field) {
-  if (how.kind != RealDescriptor::fixed || how.k != 0 || how.w > whole_fixed_field_room || how.d < 0 ||
+inline bool prepare_fixed_field_word(const RealEditing& how, FixedFieldWord& field) {
+  if (how.kind != RealDescriptor::fixed || how.k != 0 || how.w > fixed_field_word_room || how.d < 0 ||
       how.d >= how.w) {
     return false;
   }
@@ -151,10 +151,10 @@ inline bool prepare_whole_fixed_field(const RealEditing& how, WholeFixedField& f
 
 // Fw.d of a 4-byte real as its whole field: the w characters edit_real and then place_field
 // give (justifying blanks, sign, digits and point, or w asterisks) at out[0, w), the bytes
-// up to whole_fixed_field_room scratch. Taken for every finite value below 10^(6-d) in
+// up to fixed_field_word_room scratch. Taken for every finite value below 10^(6-d) in
 // magnitude but the few whose rounding lies too near one half (zero included); false, with
 // nothing written, when edit_real and place_field must make the field.
-inline bool edit_whole_fixed_field(float value, const WholeFixedField& field, char* out) {
+inline bool edit_fixed_field_word(float value, const FixedFieldWord& field, char* out) {
   using namespace fixed_field_detail;
   uint64_t rounded = 0;
   if (!scaled_fixed_rounding(value, field.scale, rounded)) return false;

@@ -1,16 +1,19 @@
 #pragma once
-// The usual list-directed real read where it lies among the characters at hand, inline so
-// that the item call reads it without a call of its own: blanks, the usual real text, and a
-// blank, a comma or a line end after it.
+// The usual list-directed real read where it lies among the characters at hand, where no
+// repeat count or slash is pending: blanks, the usual real text (read_short_real's), and the
+// separator after it. Two routes, inline so that the item call reads the value without a call
+// of its own: where 40 characters are readable from the next one on, with no check of where
+// they end, and within the characters at hand. read_list_real (list_input.h) tries them in
+// that order and the general routes after them.
 
 #include <bit>
 #include <cstdint>
 
 #include "recio/edit/character_source.h"
 #include "recio/edit/digit_words.h"
+#include "recio/edit/fast_routes/exact_real_text.h"
+#include "recio/edit/fast_routes/exact_real_text_24_readable.h"
 #include "recio/edit/list_input_state.h"
-#include "recio/edit/short_real_in_room.h"
-#include "recio/edit/short_real_text.h"
 
 namespace recio {
 
@@ -34,21 +37,25 @@ inline const char* skip_list_blanks(const char* p, const char* end) {
 
 // What follows a value that stops at `stop`, before end.
 enum class SeparatorAfterValue : uint8_t {
-  taken,       // a blank, a comma, or a line end whose next record follows at hand: taken
+  taken,       // a blank or tab, a comma, or a line end whose next record follows at hand: taken
   record_end,  // a line end to be skipped by the source (nothing taken)
   none,        // a character that cannot follow a value (nothing taken)
 };
 
-// Takes the separator after a value as the scanner takes it, when it is at hand, and leaves
-// the state as after a value.
-inline SeparatorAfterValue take_separator_at_hand(CharacterSource& source, ListInputState& state,
-                                                  const char* stop) {
+// Takes the separator after a value that stops at `stop`, before end, as the scanner takes
+// it, and leaves the state as after a value. A blank, a tab (a blank too) and a comma are
+// taken. A line feed, or a carriage return with a line feed after it at hand, ends the record
+// and is taken when the next record follows at hand. A carriage return with anything else
+// after it, or none at hand, ends the record as well, but the rest of its line is dropped:
+// that skip is the source's, so it is left as record_end, nothing taken.
+[[gnu::always_inline]] inline SeparatorAfterValue take_separator_after_value(CharacterSource& source,
+                                                                             ListInputState& state, const char* stop) {
   const char after = *stop;
   if (after == ' ' || after == ',' || after == '\t') {
     source.take_to(stop + 1);
     state.last_separator = after == ',' ? ',' : ' ';
     state.record_ended_in_value = false;
-  } else if (after == '\r' || after == '\n') {
+  } else if (after == '\n' || after == '\r') {
     const int line_end = after == '\n' ? 1 : source.end() - stop >= 2 && stop[1] == '\n' ? 2 : 0;
     if (!state.records_end_at_line_feeds || line_end == 0) return SeparatorAfterValue::record_end;
     source.take_to(stop + line_end);
@@ -72,43 +79,24 @@ inline SeparatorAfterValue take_separator_at_hand(CharacterSource& source, ListI
   const char* const end = source.end();
   float value;
   const char* const stop = read_short_real(skip_list_blanks(source.next(), end), end, value);
-  if (stop == nullptr || take_separator_at_hand(source, state, stop) != SeparatorAfterValue::taken) return false;
+  if (stop == nullptr || take_separator_after_value(source, state, stop) != SeparatorAfterValue::taken) return false;
   *target = value;
   return true;
 }
 
-// take_separator_at_hand for a blank, a comma, or a line end whose next record follows,
-// where the two characters from stop on are at hand: true when it took one.
-[[gnu::always_inline]] inline bool take_separator_in_room(CharacterSource& source, ListInputState& state,
-                                                          const char* stop) {
-  const char after = *stop;
-  if (after == ' ' || after == ',') {
-    source.take_to(stop + 1);
-    state.last_separator = after;
-    state.record_ended_in_value = false;
-  } else if ((after == '\n' || (after == '\r' && stop[1] == '\n')) && state.records_end_at_line_feeds) {
-    source.take_to(stop + (after == '\r' ? 2 : 1));
-    state.last_separator = ' ';
-    state.record_ended_in_value = true;
-  } else {
-    return false;
-  }
-  state.value_length = 0;
-  state.value_form = ValueForm::plain;
-  return true;
-}
+// The characters at hand read_usual_list_real_40_readable needs: up to 15 blanks, then the
+// text and its separator.
+constexpr int usual_list_real_readable = 2 * word_digits + short_real_readable;
+static_assert(usual_list_real_readable == 40, "the route is named by the characters it reads");
 
-// The characters at hand read_usual_list_real_in_room needs: up to 15 blanks, then the text.
-constexpr int list_real_room = 2 * word_digits + short_real_room;
-
-// read_usual_list_real where list_real_room characters are at hand, with no check of where
-// they end: fewer than 16 blanks, the text by read_short_real_in_room, and a separator.
-// false, having taken nothing, for anything else.
-[[gnu::always_inline]] inline bool read_usual_list_real_in_room(CharacterSource& source, ListInputState& state,
-                                                                float* target) {
+// read_usual_list_real where usual_list_real_readable characters are at hand, with no check of
+// where they end: fewer than 16 blanks, the text by read_short_real_24_readable, and a
+// separator. false, having taken nothing, for anything else.
+[[gnu::always_inline]] inline bool read_usual_list_real_40_readable(CharacterSource& source, ListInputState& state,
+                                                                    float* target) {
   constexpr uint64_t blanks = 0x2020202020202020;
   const char* p = source.next();
-  if (source.end() - p < list_real_room || state.repeat_left != 0 || state.last_separator == '/') return false;
+  if (source.end() - p < usual_list_real_readable || state.repeat_left != 0 || state.last_separator == '/') return false;
   uint64_t other = word_at(p) ^ blanks;  // zero bytes where the blanks are
   if (other == 0) {
     p += word_digits;
@@ -116,8 +104,8 @@ constexpr int list_real_room = 2 * word_digits + short_real_room;
     if (other == 0) return false;
   }
   float value;
-  const char* const stop = read_short_real_in_room(p + std::countr_zero(other) / 8, value);
-  if (stop == nullptr || !take_separator_in_room(source, state, stop)) return false;
+  const char* const stop = read_short_real_24_readable(p + std::countr_zero(other) / 8, value);
+  if (stop == nullptr || take_separator_after_value(source, state, stop) != SeparatorAfterValue::taken) return false;
   *target = value;
   return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The usual real text of list-directed input, read where at least short_real_room characters
+// The usual real text of list-directed input, read where at least short_real_readable characters
 // are at hand from its first one: whole words are read with no check of where the characters
 // end, and the two shapes list-directed output writes ("-6.527590E-08" and "-783484.700000")
 // take the fewest steps. Anything else is left to read_short_real and the general reader.
@@ -9,15 +9,15 @@
 #include <cstring>
 
 #include "recio/edit/digit_words.h"
-#include "recio/edit/short_real_text.h"
+#include "recio/edit/fast_routes/exact_real_text.h"
 
 namespace recio {
 
 // The characters the reader may look at from the first one of the text, and the two after
 // the place where it stops that a separator may take.
-constexpr int short_real_room = 24;
+constexpr int short_real_readable = 24;
 
-namespace short_real_room_detail {
+namespace short_real_readable_detail {
 
 inline uint32_t four_bytes_at(const char* p) {
   uint32_t four;
@@ -34,17 +34,17 @@ constexpr uint32_t letter_and_plus = '+' << 8 | 'D';
 // The marks of non_digit_bytes for seven digits and a zero byte.
 constexpr uint64_t zero_top_byte_mark = uint64_t{0x80} << 56;
 
-}  // namespace short_real_room_detail
+}  // namespace short_real_readable_detail
 
-// The real text at text, with short_real_room characters readable from text on: returns
+// The real text at text, with short_real_readable characters readable from text on: returns
 // where it stops and sets value as read_short_real does, whenever the character at the stop
 // is a blank, a comma, a tab or a line end. It does not look at that character: a caller
 // takes the text only with one of those there (a third exponent digit, an exponent sign
 // without its letter, a digit past the ones read stop it too). nullptr, value untouched, for
 // texts of other shapes: no digits, more than 7 digits before the point or 14 in all, an
 // exponent letter without a sign and two digits, or a power of ten outside 10^-22..10^22.
-[[gnu::always_inline]] inline const char* read_short_real_in_room(const char* text, float& value) {
-  using namespace short_real_room_detail;
+[[gnu::always_inline]] inline const char* read_short_real_24_readable(const char* text, float& value) {
+  using namespace short_real_readable_detail;
   const char* p = text;
   const bool minus = *p == '-';
   p += (*p == '-') | (*p == '+');

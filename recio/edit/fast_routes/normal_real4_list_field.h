@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "recio/edit/few_digits.h"
+#include "recio/edit/fast_routes/seven_digit_rounding.h"
 #include "recio/edit/integer_digits.h"
 #include "recio/edit/powers_of_ten.h"
 #include "recio/edit/powers_of_ten_table.h"
@@ -41,7 +41,7 @@ inline constexpr int exponent_text_length = 12;
 // each E and its two values of p, so the product falls short of x * 2^63
 // by less than m < 2^24 units: x by less than 2^-39. The general route rounds x half up from
 // its 17 digits, which gives N + 1 (N = floor(x)) exactly when the fraction of x is at least
-// 1/2 - 10^-10 / 2 (few_digits_detail explains why), or x + 1/2 reaches 10^7 (p grows; the
+// 1/2 - 10^-10 / 2 (seven_digit_rounding_detail explains why), or x + 1/2 reaches 10^7 (p grows; the
 // caller leaves that carry to the general route). So the product's fraction decides when it
 // is 1/2 or more, or below 1/2 by more than 2^-33; between, the general route decides.
 
@@ -70,8 +70,8 @@ inline constexpr auto seven_digit_scales = [] {
   for (int biased_exponent = 1; biased_exponent <= largest_biased_exponent; ++biased_exponent) {
     SevenDigitScales& entry = scales[static_cast<std::size_t>(biased_exponent)];
     entry.lower_p = lower_p_of(biased_exponent);
-    entry.next_power_bits = few_digits_detail::float_power_of_ten_bits[static_cast<std::size_t>(
-        entry.lower_p - few_digits_detail::smallest_float_p)];
+    entry.next_power_bits = seven_digit_rounding_detail::float_power_of_ten_bits[static_cast<std::size_t>(
+        entry.lower_p - seven_digit_rounding_detail::smallest_float_p)];
     for (int step = 0; step < 2; ++step) {
       const PowerOfTen& power = powers_of_ten_table[kept_digits - (entry.lower_p + step) - smallest_power_of_ten];
       const uint128 mantissa = (static_cast<uint128>(power.high) << 64) | power.low;

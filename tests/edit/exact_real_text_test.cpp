@@ -4,9 +4,9 @@
 // buffer of exactly its own size or of the room, so a read past it is caught by the
 // sanitizers.
 
-#include "recio/edit/short_real_text.h"
+#include "recio/edit/fast_routes/exact_real_text.h"
 
-#include "recio/edit/short_real_in_room.h"
+#include "recio/edit/fast_routes/exact_real_text_24_readable.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +141,7 @@ TEST(ShortRealText, random_usual_texts_against_the_library) {
   EXPECT_GT(taken, count / 2);
 }
 
-struct RoomRead {
+struct Read24Readable {
   bool taken = false;
   size_t length = 0;  // characters of the text, when taken
   float value = 0;
@@ -151,12 +151,12 @@ bool ends_a_value(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\r
 
 // The text, then blanks up to the room; taken when the reader stops before a character
 // that ends a value.
-RoomRead read_in_room(const std::string& text) {
+Read24Readable read_24_readable(const std::string& text) {
   std::vector<char> buffer(text.begin(), text.end());
-  if (buffer.size() < static_cast<size_t>(short_real_room)) buffer.resize(short_real_room, ' ');
+  if (buffer.size() < static_cast<size_t>(short_real_readable)) buffer.resize(short_real_readable, ' ');
   const char* const begin = buffer.data();
   float value = 9.0f;
-  const char* const stop = read_short_real_in_room(begin, value);
+  const char* const stop = read_short_real_24_readable(begin, value);
   if (stop == nullptr) {
     EXPECT_EQ(value, 9.0f) << text;  // left alone
     return {};
@@ -166,7 +166,7 @@ RoomRead read_in_room(const std::string& text) {
   return {true, static_cast<size_t>(stop - begin), value};
 }
 
-TEST(ShortRealInRoom, takes_the_usual_texts_and_stops_where_they_end) {
+TEST(ShortReal24Readable, takes_the_usual_texts_and_stops_where_they_end) {
   const std::string texts[] = {
       // The two forms of list-directed output, one digit before the point or more.
       "-6.527590E-08", "7.499122E+08", "-1.171308", "-783484.700000", "3773014.000000", "0.000000",
@@ -180,17 +180,17 @@ TEST(ShortRealInRoom, takes_the_usual_texts_and_stops_where_they_end) {
   for (const std::string& number : texts) {
     for (const char* after : {" ", ",", "\r\n", "\n", "\t"}) {
       const std::string text = number + after;
-      const RoomRead got = read_in_room(text);
+      const Read24Readable got = read_24_readable(text);
       ASSERT_TRUE(got.taken) << text;
       EXPECT_EQ(got.length, number.size()) << text;
       expect_same_bits(got.value, reference_value(text, got.length), text);
     }
   }
-  expect_same_bits(read_in_room("-0.0 ").value, -0.0f, "-0.0");
-  expect_same_bits(read_in_room("-0.000000E+00 ").value, -0.0f, "-0.000000E+00");
+  expect_same_bits(read_24_readable("-0.0 ").value, -0.0f, "-0.0");
+  expect_same_bits(read_24_readable("-0.000000E+00 ").value, -0.0f, "-0.000000E+00");
 }
 
-TEST(ShortRealInRoom, leaves_every_other_text_to_the_readers_with_checks) {
+TEST(ShortReal24Readable, leaves_every_other_text_to_the_readers_with_checks) {
   const char* const texts[] = {
       // Exponents without a sign, of one digit or three, without a letter, or without digits.
       "1.5E05", "1.5E+5", "1.5E+123", "1.5+05", "1.5E", "1.5E-", "1.5E-x5",
@@ -203,17 +203,17 @@ TEST(ShortRealInRoom, leaves_every_other_text_to_the_readers_with_checks) {
       // A character that cannot end a value: a slash, a second point, a letter.
       "1.5/", "1.5.2", "12x", "-6.527590E-08/",
   };
-  for (const char* text : texts) EXPECT_FALSE(read_in_room(std::string(text) + " ").taken) << text;
+  for (const char* text : texts) EXPECT_FALSE(read_24_readable(std::string(text) + " ").taken) << text;
 }
 
-TEST(ShortRealInRoom, random_usual_texts_against_the_library) {
+TEST(ShortReal24Readable, random_usual_texts_against_the_library) {
   std::mt19937_64 random(20261221);
   int taken = 0;
   constexpr int count = 200000;
   for (int i = 0; i < count; ++i) {
     const std::string number = random_usual_text(random, 15);
     const std::string text = number + " ,\r\n"[random() % 4];
-    const RoomRead got = read_in_room(text);
+    const Read24Readable got = read_24_readable(text);
     if (!got.taken) continue;
     ++taken;
     ASSERT_EQ(got.length, number.size()) << text;
